@@ -1,0 +1,28 @@
+// Start-up options, option files, the home directory and the help screens.
+#pragma once
+#include <cstdint>
+
+// The option byte.
+enum {
+    OPT_LIMITED = 0x01,  // -M: limited library functions may run
+    OPT_RECOVER = 0x02,  // -R while parsing; file-name recovery after resolution
+    OPT_LOWER = 0x04,    // -L
+    OPT_UPPER = 0x08,    // -U
+    OPT_DEBUG = 0x80,    // -$: debug lines
+};
+extern uint8_t Opt;
+
+// Option pass of start-up: built-in area, command line, option file. Returns
+// the index in argv of the program-file name; shows the main help screen and
+// ends the process when there is none.
+int OptionPass(int argc, char **argv);
+// Resolves the file-name translation mode from the option bits; an invalid
+// combination shows the main help screen.
+void ResolveMode();
+
+// Help screens.
+extern const char Help[], HlpD[], HlpH[], HlpL[];
+void help(const char *text);
+[[noreturn]] void Xhelp();
+// Shows the screens a -? selector asks for and ends the process with status 0.
+[[noreturn]] void HelpSelect(char selector);

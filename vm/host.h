@@ -1,0 +1,31 @@
+// Start-up, the program loader and the interpreter's own host messages.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <termios.h>
+
+enum { BUF_SIZE = 128 };  // host paths, lines and messages: 127 characters and a NUL
+
+extern char Buffer[BUF_SIZE];   // program-file path; option-file name and lines
+extern char HomeDir[BUF_SIZE];  // home-directory list, ';'-separated
+extern const char *Ptr;         // shared text cursor
+extern struct termios Itty;     // terminal attributes of standard input at start
+extern uint8_t KBflag;          // 'U' while the terminal is in raw mode
+
+// Loader.
+uint16_t ktgo1(const char *name);
+uint16_t Home(char *out, const char *name, const char *ext);
+void stack_string(const char *text);
+void stack_value(uint16_t word);
+void stack_index(uint16_t end);
+
+// Host messages, all on standard output.
+void Pc(int ch);
+void Ps(const char *text);
+uint16_t Printf(const char *fmt, ...);
+void Dprintf(const char *fmt, ...);
+[[noreturn]] void Error(const char *fmt, ...);
+[[noreturn]] void Exit(int status);
+void KBstd();
+// The message formatter: at most cap - 1 characters and a NUL are written.
+uint16_t _Format_(char *out, size_t cap, const char *fmt, va_list args);

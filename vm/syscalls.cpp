@@ -1,0 +1,57 @@
+// The system-call table and the calls that open and close a program's use of
+// the library.
+#include "vm/syscalls.h"
+
+#include <csetjmp>
+
+#include "options/options.h"
+#include "streams/streams.h"
+#include "vm/host.h"
+#include "vm/machine.h"
+
+#define SYSCALL(num, name, fn) {num, #name, fn},
+const LibEntry LibFuns[LIB_COUNT] = {
+#include "vm/syscalls.def"
+};
+#undef SYSCALL
+
+uint16_t LibFunSiz;
+uint8_t KT_Lib;
+uint16_t UniMem;
+
+void LIBinit() {
+    if (INDEX != 0) {
+        UniMem = INDEX;
+        OSfiles[0] = stdin;
+        OSfiles[1] = stdout;
+        OSfiles[2] = stderr;
+        LibFunSiz = LIB_COUNT;
+    } else if (Arg1() == 0) {
+        ACC = 7;
+    }
+}
+
+void LIBexit() {
+    for (uint16_t n = 4; n <= 20; n++) Xclose(n);
+    longjmp(*JmpHome, 1);
+}
+
+void _LIB_exit() { KBstd(); }
+
+void Limit() {
+    if (Opt & OPT_LIMITED) return;
+    Printf("Library function(%u) is limited in this version\n", KT_Lib);
+    Printf("of ZOK - see ZOKLIB.TXT for more details.\n");
+    Error("Use: ZOK -M ... to run anyway!");
+}
+
+void _LIB_ni() { Error("?NotImp(%u)", KT_Lib); }
+
+// Same message as a call that is not available: a program that reaches a call
+// whose handler is not built yet stops cleanly.
+void _LIB_notyet() { Error("?NotImp(%u)", KT_Lib); }
+
+void LIBRPstart() { _LIB_ni(); }
+void LIBRPend() { _LIB_ni(); }
+void LIBRPwrite() { _LIB_ni(); }
+void LIBRPread() { _LIB_ni(); }
