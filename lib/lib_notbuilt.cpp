@@ -66,3 +66,8 @@ void LIBstrrev() { _LIB_notyet(); }
 void LIBstrset() { _LIB_notyet(); }
 void LIBstrstr() { _LIB_notyet(); }
 void LIBrealloc() { _LIB_notyet(); }
+
+// Internal services other subsystems call; not built yet either.
+#include "lib/lib.h"
+uint16_t _LIBformat_(char *out) { (void)out; _LIB_notyet(); }
+uint16_t Malloc(uint16_t size) { (void)size; _LIB_notyet(); }
