@@ -47,6 +47,9 @@ static void on_stop(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);  // stops here until SIGCONT
     sigaction(sig, &mine, nullptr);
+    // An orphaned process group is not stopped at all, and no SIGCONT then
+    // comes to bring raw mode back.
+    if (KBflag == 'U') terminal_to_raw();
     errno = saved;
 }
 
@@ -56,10 +59,10 @@ static void on_continue(int) {
     errno = saved;
 }
 
-// A signal the user's shell had ignored stays ignored.
-static void catch_signal(int sig, void (*handler)(int), int flags) {
+// A signal the user's shell had ignored stays ignored, unless always is set.
+static void catch_signal(int sig, void (*handler)(int), int flags, bool always = false) {
     struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    if (!always && sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     struct sigaction act = {};
     act.sa_handler = handler;
     act.sa_flags = flags;
@@ -70,10 +73,12 @@ static void catch_signal(int sig, void (*handler)(int), int flags) {
 static void restore_at_exit() { KBstd(); }
 
 void ConsoleInit() {
-    // A broken pipe on standard output ends the process the same quiet way
-    // as SIGPIPE always does, but with the terminal given back.
-    const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+    const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     for (int sig : fatal) catch_signal(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+    // A broken pipe on standard output ends the process quietly, as SIGPIPE
+    // does by default, with the terminal given back; even when the parent
+    // ignored SIGPIPE, for otherwise a program would run on writing nowhere.
+    catch_signal(SIGPIPE, on_fatal_signal, SA_RESETHAND | SA_NODEFER, true);
     catch_signal(SIGTSTP, on_stop, SA_RESTART);
     catch_signal(SIGCONT, on_continue, SA_RESTART);
     atexit(restore_at_exit);
