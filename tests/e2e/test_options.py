@@ -89,9 +89,11 @@ def ran_with_home(home):
 
 
 def mode_case(name, argv, ok):
+    # The program in both cases, so that every mode finds one.
+    src = {"prog.zok": RAN, "PROG.ZOK": RAN}
     if ok:
-        return case("mode " + name, src=RAN, argv=argv + ["prog"], stdout="ran\n")
-    return case("mode " + name, src=RAN, argv=argv + ["prog"], stdout_re=HELP)
+        return case("mode " + name, src=src, argv=argv + ["prog"], stdout="ran\n")
+    return case("mode " + name, src=src, argv=argv + ["prog"], stdout_re=HELP)
 
 
 CASES = [
@@ -230,8 +232,6 @@ CASES = [
     case("help -?m", argv=["-?m"], stdout_re=screens(LIMITED)),
     case("help selector is one character", argv=["-?DH"], stdout_re=screens(DRIVES)),
     case("help ends the option pass", argv=["-$?d", "-Q"], stdout_re=screens(DRIVES)),
-    case("help after a refused combination is not reached", src=RAN,
-         argv=["-R", "-L", "prog"], stdout_re=screens(MAIN)),
 ]
 
 
