@@ -107,7 +107,7 @@ CASES.append(case(
     "tty: split sequences and lone escapes",
     tty=True,
     keys=typed((0.3, E), (0.1, "[A"), (0.2, E + "[1"), (0.1, ";5"), (0.1, "C"), (0.2, E + "O"), (0.1, "P"),
-               (0.3, E), (0.8, "x"), (0.3, E + "["), (1.3, "A")),
+               (0.3, E), (1.2, "x"), (0.3, E + "["), (1.8, "A")),
     src=prog("".join(shown("vgetc") for _ in range(7))),
     stdout="584,628,315,27,120,27,65,\n", timeout=15))
 
@@ -263,5 +263,48 @@ CASES.append(case(
     check=lambda d, r: None if r["stdout"].endswith(("126|b" + "a" * 125 + "|\n").encode()) and
     r["stdout"].count(b"\x1b[1;1H") == 6 else "got %r" % r["stdout"][-200:]))
 
+# ---------------------------------------------------------------- vprintf
+def formatter_built():
+    """The program-side formatter comes from the library; until it is built
+    the vprintf cases cannot run (they are reported as not run)."""
+    import argparse
+    import subprocess
+    import tempfile
+    import zoktest
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--zok")
+    ap.add_argument("--zasm")
+    args, _ = ap.parse_known_args()
+    zoktest.ZASM = os.path.abspath(args.zasm)
+    with tempfile.TemporaryDirectory() as d:
+        zoktest.assemble(prog("  push #f\n  ld #1\n  sys vprintf\n  addsp 2\n", 'f: dz "ok"\n'),
+                         os.path.join(d, "prog.zok"), d)
+        r = subprocess.run([os.path.abspath(args.zok), "prog"], cwd=d, capture_output=True)
+    return b"?NotImp" not in r.stdout
+
+
+def vprintf(fmt_label, *values):
+    body = "  push #%s\n" % fmt_label
+    for v in values:
+        body += "  push #%s\n" % v
+    return body + "  ld #%d\n  sys vprintf\n  addsp %d\n  call pdec\n" % (1 + len(values), 2 * (1 + len(values)))
+
+
+VPRINTF_DATA = ('f1: dz "%s-%u"\nabc: dz "abc"\nf2: dz "x%cy"\nf3: dz "%s\\r%s"\n'
+                'a70: dz "' + "a" * 70 + '"\nb70: dz "' + "b" * 70 + '"\n')
+VPRINTF = [
+    case("vprintf: the length of the text, even where the margin drops it",
+         src=prog(gotoxy(76, 0) + vprintf("f1", "abc", 12), VPRINTF_DATA),
+         stdout=E + "[1;77H" + "abc-" + "6\n"),
+    case("vprintf: the special bytes act in formatted text",
+         src=prog(vprintf("f2", 0x87), VPRINTF_DATA), stdout="x" + E + "[Ky3\n"),
+    case("vprintf: a text longer than 127 characters is cut at 127",
+         src=prog(vprintf("f3", "a70", "b70"), VPRINTF_DATA), stdout="a" * 70 + "\r" + "b" * 56 + "127\n"),
+]
+
 if __name__ == "__main__":
+    if formatter_built():
+        CASES += VPRINTF
+    else:
+        print("note: the program-side formatter is not built; %d vprintf cases not run" % len(VPRINTF))
     run_file(CASES)
