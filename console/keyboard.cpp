@@ -32,12 +32,14 @@ static bool KBended;
 
 void KBtty() {
     if (KBflag == 'U') return;
+    // Marked first: a signal that comes while the mode changes still finds
+    // a terminal to restore.
+    KBflag = 'U';
     struct termios raw = Itty;
     raw.c_lflag &= ~(tcflag_t)(ECHO | ICANON);
     tcsetattr(0, TCSANOW, &raw);
     int flags = fcntl(0, F_GETFL);
     if (flags != -1) fcntl(0, F_SETFL, flags | O_NONBLOCK);
-    KBflag = 'U';
 }
 
 uint8_t KBhit() {
