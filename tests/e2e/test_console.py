@@ -161,12 +161,12 @@ SCREEN = [
      "  sys vclscr\n" + putc(9) + putc(7) + putc(27) + putc(ord("[")) + puts("a80"),
      E + "[H" + E + "[J\t\x07" + E + "[" + "a" * 76),
     ("the special bytes act inside a text",
-     gotoxy(3, 24) + puts("spec") + putc(10),
+     gotoxy(3, 24) + puts("specials") + putc(10),
      E + "[25;4H" + "ab" + E + "[H" + E + "[J" + "cd" + E + "[J" + E + "[K" + E + "[38;5;0m" + E + "[48;5;7m"
      + E + "[38;5;7m" + E + "[48;5;0m" + "\xe9\x84\x8a" + "\n"),
 ]
 SCREEN_DATA = ("l100: dz \"%s\"\nok: dz \"ok\"\na80: dz \"%s\"\n" % ("0123456789" * 10, "a" * 80)
-               + text("spec", "ab\x85cd\x86\x87\x88\x89\xe9\x84\x8a"))
+               + text("specials", "ab\x85cd\x86\x87\x88\x89\xe9\x84\x8a"))
 for name, body, out in SCREEN:
     CASES.append(case("screen: " + name, src=prog(body, SCREEN_DATA), stdout=out + "\n"))
 
