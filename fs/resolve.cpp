@@ -61,8 +61,10 @@ uint8_t DResolve(const char *path) {
         if (!sep) break;
     }
     size_t end = pos - 1;  // length of the host path
-    // A drive mapped onto the host root keeps its lone slash.
     if (end > 1 && DRwork[end - 1] == '/') DRwork[end - 1] = 0;
+    // A drive mapped onto the host root keeps its lone slash, also where a
+    // final ".." at that root left nothing before the terminator.
+    if (end == 0) strcpy(DRwork, "/");
     return 0xFF;
 }
 
