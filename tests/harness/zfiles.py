@@ -35,14 +35,65 @@ def dz(text):
     return 'dz "%s"' % "".join(out)
 
 
-def program(code, texts=None, data=""):
-    """A whole program: init, code, exit, the print routines, then texts
-    (label -> text) and further data lines."""
-    lines = ["        init", code, "        sys exit", PRELUDE, ".data", "_keep: dw 0"]
+def program(code, texts=None, data="", head=""):
+    """A whole program: init, code, exit, the print routines, then head (the
+    first data lines), texts (label -> text) and further data lines."""
+    lines = ["        init", code, "        sys exit", PRELUDE, ".data", head, "_keep: dw 0"]
     for label, text in (texts or {}).items():
         lines.append("%s: %s" % (label, dz(text)))
     lines.append(data)
     return "\n".join(lines) + "\n"
+
+
+def write_n(stream, count, tag):
+    """Writes count bytes, byte i being i & 255, with putc to stream (a data
+    label or #number) and stops at the first failed write; leaves the number
+    written in _i. Needs the words _i and _r."""
+    return """        clr
+        st _i
+w_{t}:  ld _i
+        sub #{n}
+        jz wd_{t}
+{put}        and #0xFF00
+        jnz wd_{t}
+        ld _i
+        inc
+        st _i
+        jmp w_{t}
+wd_{t}:
+""".format(t=tag, n=count, put=call("putc", "_i", stream))
+
+
+def read_all(stream, tag):
+    """Reads stream to its end with getc and prints the number of bytes and
+    the number that differ from the pattern of write_n. Needs _i, _r, _bad."""
+    return """        clr
+        st _i
+        st _bad
+r_{t}:  {get}        st _r
+        and #0xFF00
+        jnz rd_{t}
+        ld _i
+        and #0xFF
+        sub _r
+        jz ro_{t}
+        ld _bad
+        inc
+        st _bad
+ro_{t}: ld _i
+        inc
+        st _i
+        jmp r_{t}
+rd_{t}: ld _i
+        call phex
+        call psp
+        ld _bad
+        call phex
+        call psp
+""".format(t=tag, get=call("getc", stream).lstrip())
+
+
+COUNTERS = "_i: dw 0\n_r: dw 0\n_bad: dw 0\n_s: dw 0"
 
 
 def rundir_length():
