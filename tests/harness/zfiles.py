@@ -36,9 +36,10 @@ def dz(text):
 
 
 def program(code, texts=None, data="", head=""):
-    """A whole program: init, code, exit, the print routines, then head (the
-    first data lines), texts (label -> text) and further data lines."""
-    lines = ["        init", code, "        sys exit", PRELUDE, ".data", head, "_keep: dw 0"]
+    """A whole program: init, code, exit, the print routines, then texts
+    (label -> text) and further data lines; head holds the data lines that
+    come first, from data address 0 on."""
+    lines = [".data", head, ".code", "        init", code, "        sys exit", PRELUDE, ".data", "_keep: dw 0"]
     for label, text in (texts or {}).items():
         lines.append("%s: %s" % (label, dz(text)))
     lines.append(data)
