@@ -37,7 +37,9 @@ uint16_t XFputs(const char *text, uint16_t stream);  // 0xFFFF on failure
 uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream);
 // The host stream behind stream numbers 1..10, nullptr for an empty slot or
 // any other number.
-FILE *Xhost(uint16_t stream);
+inline FILE *Xhost(uint16_t stream) {
+    return stream >= 1 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
+}
 
 // RAM drive: a store of 256-byte sectors (sector 0 the allocation bitmap)
 // holding ten files of chained sectors.

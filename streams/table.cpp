@@ -19,10 +19,6 @@ enum { MODE_SIZE = 16 };  // host mode text: access letter, 14 more, NUL
 static char NameText[0x10000 + 1];
 static char NewNameText[0x10000 + 1];
 
-FILE *Xhost(uint16_t stream) {
-    return stream >= 1 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
-}
-
 static bool is_ram_stream(uint16_t n) { return n >= STREAM_RAM && n <= STREAM_LAST; }
 
 // Letter, ':', an optional separator, one digit, an optional '.', the end.

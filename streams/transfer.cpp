@@ -140,7 +140,11 @@ void LIBfread() { items(get_block); }
 
 void LIBputchar() { Xputc((uint8_t)Arg0(), 2); }
 
-void LIBputc() { Xputc((uint8_t)Arg1(), Arg0()); }
+// Character copies run these two once per byte: the slots are read straight
+// from the stack.
+static uint16_t slot(uint16_t k) { return RDmem2((uint16_t)(SP + 2 * k)); }
+
+void LIBputc() { Xputc((uint8_t)slot(1), slot(0)); }
 
 static char Text[0x10000 + 1];
 
@@ -161,7 +165,7 @@ void LIBgetchar() {
 }
 
 void LIBgetc() {
-    uint16_t n = Arg0();
+    uint16_t n = slot(0);
     ACC = 0xFFFF;
     if (is_ram_stream(n)) {
         ACC = RDgetc(ram_file(n));
