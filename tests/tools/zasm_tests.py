@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Tests of the assembler zasm and the disassembler zdis.
+
+    zasm_tests.py --zasm PATH --zdis PATH --root SOURCE_DIR GROUP
+
+GROUP is one of
+  encoding   statements assemble to the bytes the instruction set defines
+  errors     bad sources give "file:line: message", status 1 and no output file
+  roundtrip  assemble, disassemble, reassemble gives the same bytes, for every
+             .s file under examples/ and tests/, a source with every opcode in
+             every mode, and byte files that are not well-formed programs
+Prints one line per failure and exits 1 if there was any.
+"""
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+ARGS = None
+FAILURES = []
+TMP = None
+
+
+def fail(what, detail):
+    FAILURES.append(what)
+    print("FAIL %s: %s" % (what, detail))
+
+
+def hexs(b):
+    return b.hex(" ")
+
+
+def assemble(source, name="t.s"):
+    """Assembles source text; returns (status, stderr, output bytes or None)."""
+    src = os.path.join(TMP, name)
+    out = os.path.join(TMP, "out.zok")
+    with open(src, "w") as f:
+        f.write(source)
+    with open(out, "wb") as f:  # a stale output that a failed run must remove
+        f.write(b"stale")
+    r = subprocess.run([ARGS.zasm, "-o", out, src], capture_output=True, text=True)
+    data = None
+    if os.path.exists(out):
+        with open(out, "rb") as f:
+            data = f.read()
+    return r.returncode, r.stderr, data
+
+
+def disassemble(data):
+    path = os.path.join(TMP, "in.zok")
+    with open(path, "wb") as f:
+        f.write(data)
+    r = subprocess.run([ARGS.zdis, path], capture_output=True, text=True)
+    return r.returncode, r.stdout, r.stderr
+
+
+def program(code, data=b"", ilib=0, headers=b""):
+    """The file layout: header records, Ilib byte, code size, code, data."""
+    return headers + bytes([ilib, len(code) & 0xFF, len(code) >> 8]) + code + data
+
+
+# ---- The instruction set, written out independently of the tools' tables ----
+
+# Moded operations: name, base opcode, bytes of an immediate operand.
+MODED = [
+    ("ld", 0x00, 2), ("ldb", 0x08, 1), ("add", 0x10, 2), ("addb", 0x18, 1),
+    ("sub", 0x20, 2), ("subb", 0x28, 1), ("mul", 0x30, 2), ("mulb", 0x38, 1),
+    ("div", 0x40, 2), ("divb", 0x48, 1), ("and", 0x50, 2), ("andb", 0x58, 1),
+    ("or", 0x60, 2), ("orb", 0x68, 1), ("xor", 0x70, 2), ("xorb", 0x78, 1),
+    ("cmp", 0x80, 2), ("cmpb", 0x88, 1), ("ldi", 0x90, 2), ("lea", 0x98, 1),
+    ("st", 0xA0, 1), ("stb", 0xA8, 1), ("sti", 0xB0, 1), ("shr", 0xB8, 1),
+    ("shl", 0xC0, 1),
+]
+# Single instructions from opcode 200 on, in opcode order, with operand kind.
+SINGLE = ("lt le gt ge ult ule ugt uge jmp:w jz:w jnz:w sjmp:r sjz:r sjnz:r jmpa switch "
+          "call:w ret subsp:b addsp:b pusha pushi tas tsa clr com neg not inc dec tai tia "
+          "iadd ldalt out:b in:b").split()
+
+
+def every_opcode_source():
+    """A source with every opcode in every mode, and the code bytes it must give."""
+    lines, code = [], bytearray()
+    for name, base, imm in MODED:
+        forms = [
+            ("#0x1234" if imm == 2 else "#0x7F", [0x34, 0x12] if imm == 2 else [0x7F]),
+            ("0x2345", [0x45, 0x23]), ("[i]", []), ("[i+5]", [5]), ("[sp+250]", [250]),
+            ("pop", []), ("[pop]", []), ("[top]", []),
+        ]
+        for mode, (operand, tail) in enumerate(forms):
+            lines.append("        %s %s" % (name, operand))
+            code += bytes([base + mode] + tail)
+    lines.append("here:")
+    here = len(code)
+    for k, entry in enumerate(SINGLE):
+        name, _, kind = entry.partition(":")
+        opcode = 200 + k
+        if kind == "w":
+            lines.append("        %s here" % name)
+            code += bytes([opcode, here & 0xFF, here >> 8])
+        elif kind == "r":
+            lines.append("        %s here" % name)
+            code += bytes([opcode, (here - (len(code) + 2)) & 0xFF])
+        elif kind == "b":
+            lines.append("        %s 200" % name)
+            code += bytes([opcode, 200])
+        else:
+            lines.append("        " + name)
+            code += bytes([opcode])
+    for n in range(256):
+        lines.append("        sys %d" % n)
+        code += bytes([0xFF, n])
+    return "\n".join(lines) + "\n", bytes(code)
+
+
+# ---- encoding ----
+
+HDR = b"ZOK" + bytes(125)
+
+# (source, expected file bytes)
+ENCODING = [
+    # the eight addressing modes, word and byte operands
+    ("ld #0x1234", program(bytes.fromhex("003412"))),
+    ("ldb #0x34", program(bytes.fromhex("0834"))),
+    ("ld 0x1234", program(bytes.fromhex("013412"))),
+    ("LD [I]\nld [i+3]\nld [SP+6]\nld [sp]\nld pop\nld [pop]\nld [top]",
+     program(bytes.fromhex("02 0303 0406 0400 05 06 07"))),
+    ("ldi pop\nldi #1\ncmpb [i+1]\nxor #-1\nldb #-1",
+     program(bytes.fromhex("95 900100 8b01 70ffff 08ff"))),
+    # address operations take one byte in mode 0
+    ("lea #0\nst #5\nshr #12\nshl 0x10\nsti [sp+2]\nstb [top]",
+     program(bytes.fromhex("9800 a005 b80c c11000 b402 af"))),
+    # single instructions and their operands
+    ("lt\nuge\njmpa\nswitch\nret\npusha\npushi\ntas\ntsa\nclr\ncom\nneg\nnot\ninc\ndec\n"
+     "tai\ntia\niadd\nldalt\nout 0\nin 1\nsubsp 10\naddsp 200",
+     program(bytes.fromhex("c8 cf d6 d7 d9 dc dd de df e0 e1 e2 e3 e4 e5 e6 e7 e8 e9 "
+                           "ea00 eb01 da0a dbc8"))),
+    ("ret\nx: jmp x\njz y\njnz x\ncall y\ny:",
+     program(bytes.fromhex("d9 d00100 d10d00 d20100 d80d00"))),
+    # short jumps: backward, forward, to itself, and both ends of the range
+    ("a: sjmp a\nsjz b\nret\nb: sjmp $", program(bytes.fromhex("d3fe d401 d9 d3fe"))),
+    ("sjnz t\nds 127\nt:", program(bytes.fromhex("d57f") + bytes(127))),
+    ("t: ds 126\nsjmp t", program(bytes(126) + bytes.fromhex("d380"))),
+    # system calls by name in any case, by number, and the shared name
+    ("sys fopen\nsys FOPEN\nsys Vcleos\nsys vcleos\nsys _format_\nsys 17\nsys Vgetc\n"
+     "sys 92\nsys gets\nsys exit",
+     program(bytes.fromhex("ff02 ff02 ff56 ff56 ff12 ff11 ff5b ff5c ff8f ff01"))),
+    # macros: init opens the library with the end of the data; push loads and pushes
+    ("init\n.data\ndb 1, 2, 3", program(bytes.fromhex("900300ff00"), b"\x01\x02\x03")),
+    ("push #7\npush [sp+4]\npush v\n.data\nds 2\nv: dw 0",
+     program(bytes.fromhex("000700dc 0404dc 010200dc"), bytes(4))),
+    # sections: code chunks first, then data chunks, each counting from 0
+    (".data\nv: dw 1\n.code\nld v\nret\n.data\nw: db 2\n.code\nld w",
+     program(bytes.fromhex("010000 d9 010200"), b"\x01\x00\x02")),
+    ("ld #__end\nld #here\nhere:\n.data\nds 5\nz: dw z, here, __end",
+     program(bytes.fromhex("000b00 000600"), bytes(5) + bytes.fromhex("0500 0600 0b00"))),
+    # expressions: C precedence, left to right, forward references
+    (".data\ndw 1+2*3, (1+2)*3, 0x10>>2, 1<<4, 0xF0&0x3C|1, 7/2, 7%2, -1, 'A'+1, ~0&0xFF, 10-2-3, 6^3",
+     program(b"", bytes.fromhex("0700 0900 0400 1000 3100 0300 0100 ffff 4200 ff00 0500 0500"))),
+    (".data\ndw n, m\nn = last - first\nm = n * 2\nfirst: db 1, 2, 3\nlast:",
+     program(b"", bytes.fromhex("0300 0600 010203"))),
+    # data: strings, escapes, characters, comments after and inside quotes
+    ('.data\ndb "a\\tb\\"\\\\\\x41\\n", \'x\', \'\\\'\', 0\ndz "hi"\nds 3',
+     program(b"", b'a\tb"\\A\nx\'\x00' + b"hi\x00" + bytes(3))),
+    (".data\ndb ';', \"a;b\" ; a comment\ndb 255, -128", program(b"", b";a;b\xff\x80")),
+    # header records and the Ilib byte
+    (".header\nret", HDR + program(b"\xd9")),
+    ('.header "ab", 1\n.header\n.ilib 2\nret',
+     (b"ZOKab\x01" + bytes(122)) + HDR + program(b"\xd9", ilib=2)),
+    # raw files are exactly the emitted bytes
+    (".raw", b""),
+    (".raw\ndb 1\ndw 0x1234\n.data\ndb 9\n.code\nret", bytes.fromhex("01 3412 d9 09")),
+]
+
+
+def test_encoding():
+    source, code = every_opcode_source()
+    ENCODING.append((source, program(code)))
+    for source, want in ENCODING:
+        status, err, got = assemble(source)
+        what = "encoding of %r" % source[:60]
+        if status != 0:
+            fail(what, "status %d: %s" % (status, err.strip()))
+        elif got != want:
+            fail(what, "got %s, want %s" % (hexs(got[:80]), hexs(want[:80])))
+
+
+# ---- errors ----
+
+# (source, line of the error, text the message must contain)
+ERRORS = [
+    ("ret\nfoo 1", 2, "unknown mnemonic 'foo'"),
+    (".bogus", 1, "unknown directive"),
+    ("ld [x]", 1, "bad operand"),
+    ("ld #1, 2", 1, "bad operand"),
+    ("jmp #1", 1, "bad operand"),
+    ("ld", 1, "missing operand"),
+    ("ret 1", 1, "unexpected"),
+    ("ret\njmp nowhere", 2, "undefined symbol 'nowhere'"),
+    ("dw gone + 1", 1, "undefined symbol 'gone'"),
+    ("sjmp t\nds 128\nt:", 1, "short jump"),
+    ("t: ds 127\nsjmp t", 2, "short jump"),
+    ("a:\nb: ret\na: ret", 3, "duplicate label 'a'"),
+    ("n = 1\nn: ret", 2, "duplicate label 'n'"),
+    ("ldb #256", 1, "out of range"),
+    ("ld #0x10000", 1, "does not fit"),
+    ("ld [i+256]", 1, "out of range"),
+    ("addsp 256", 1, "out of range"),
+    ("sys nosuch", 1, "unknown system call 'nosuch'"),
+    ("sys 256", 1, "out of range"),
+    ('db "abc', 1, "unterminated string"),
+    ("db '\\q'", 1, "unknown escape"),
+    ("dw 1/0", 1, "division by zero"),
+    ("ds later\nlater:", 1, "ds"),
+    ("x = y + 1\ny = x\ndw x", 3, "itself"),
+    (".header\n.raw", 2, ".raw"),
+    (".raw\n.ilib 1", 2, ".ilib"),
+    ("pop: ret", 1, "reserved"),
+]
+
+
+def test_errors():
+    for source, line, text in ERRORS:
+        status, err, out = assemble(source, "bad.s")
+        what = "error for %r" % source
+        first = err.splitlines()[0] if err else ""
+        m = re.match(r"^(.*):(\d+): (.*)$", first)
+        if status != 1:
+            fail(what, "status %d, want 1" % status)
+        elif not m or not m.group(1).endswith("bad.s") or int(m.group(2)) != line:
+            fail(what, "message %r, want bad.s:%d: ..." % (first, line))
+        elif text not in m.group(3):
+            fail(what, "message %r does not say %r" % (first, text))
+        if out is not None:
+            fail(what, "an output file was left behind")
+
+
+# ---- round trip ----
+
+def round_trip_bytes(what, data):
+    """zdis output must reassemble to exactly `data`."""
+    status, text, err = disassemble(data)
+    if status != 0:
+        fail(what, "zdis status %d: %s" % (status, err.strip()))
+        return
+    status, err, again = assemble(text, "rt.s")
+    if status != 0:
+        fail(what, "zdis output does not assemble: %s" % err.strip())
+    elif again != data:
+        at = next((i for i in range(min(len(again), len(data))) if again[i] != data[i]),
+                  min(len(again), len(data)))
+        fail(what, "bytes differ at offset %d (%d vs %d bytes)" % (at, len(again), len(data)))
+
+
+def source_files():
+    for top in ("examples", "tests"):
+        for d, _, files in os.walk(os.path.join(ARGS.root, top)):
+            for f in sorted(files):
+                if f.endswith(".s"):
+                    yield os.path.join(d, f)
+
+
+def test_roundtrip():
+    for path in source_files():
+        with open(path, errors="surrogateescape") as f:
+            source = f.read()
+        status, err, data = assemble(source, "src.s")
+        rel = os.path.relpath(path, ARGS.root)
+        if status != 0:
+            fail(rel, "does not assemble: %s" % err.strip())
+        else:
+            round_trip_bytes(rel, data)
+
+    source, _ = every_opcode_source()
+    status, err, data = assemble(source)
+    if status != 0:
+        fail("every opcode", err.strip())
+    else:
+        round_trip_bytes("every opcode", data)
+
+    # Files that are not well-formed programs, and code zdis cannot fully decode.
+    rng = random.Random(7)
+    odd = {
+        "empty file": b"",
+        "one byte": b"\x00",
+        "cut in the code size": b"\x00\x05",
+        "code size beyond the end": program(b"\xd9")[:-1],
+        "Ilib 1": program(b"\xd9", ilib=1),
+        "cut header record": b"ZOK" + bytes(50),
+        "header with content": (b'ZOK\x01"\\;' + bytes(60) + b"end" + bytes(57))
+        + program(b"\xd9"),
+        "every byte value as code": program(bytes(range(256))),
+        "undefined opcodes": program(bytes(range(0xEC, 0xFF))),
+        "cut last instruction": program(bytes.fromhex("d9 0034")),
+        "jumps into an instruction and out of the code": program(
+            bytes.fromhex("d00100 d3fc d0ffff d8 0300")),
+        "data with text and zeros": program(b"\xd9", b'say "hi"; \\ ok' + bytes(300)
+                                            + b"\x00\x01" + bytes(9) + b"tail"),
+    }
+    for k in range(5):
+        code = bytes(rng.randrange(256) for _ in range(rng.randrange(1, 400)))
+        data = bytes(rng.choice([0, 0, 0x41, rng.randrange(256)]) for _ in range(300))
+        odd["random %d" % k] = program(code, data)
+    for what, data in odd.items():
+        round_trip_bytes(what, data)
+
+
+def main():
+    global ARGS, TMP
+    p = argparse.ArgumentParser()
+    p.add_argument("--zasm", required=True)
+    p.add_argument("--zdis", required=True)
+    p.add_argument("--root", required=True)
+    p.add_argument("group", choices=["encoding", "errors", "roundtrip"])
+    ARGS = p.parse_args()
+    with tempfile.TemporaryDirectory() as TMP:
+        {"encoding": test_encoding, "errors": test_errors, "roundtrip": test_roundtrip}[
+            ARGS.group]()
+    print("%s: %d failure(s)" % (ARGS.group, len(FAILURES)))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,893 @@
+// zasm: assembler for zok program files.
+//
+//     zasm [-o out.zok] source.s
+//
+// Two passes over the source: pass 1 fixes the size of every statement and the
+// address of every label (sizes depend on the syntax alone, never on values),
+// pass 2 evaluates the operands and produces the bytes. The syntax is described
+// in docs/assembler.md.
+#include "tools/isa.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+typedef long long Num;
+typedef std::vector<unsigned char> Bytes;
+
+enum SymKind { SYM_LABEL, SYM_CONST };
+
+struct Symbol {
+    SymKind kind;
+    Num value;         // a label's address, a resolved constant's value
+    std::string expr;  // a constant's expression, evaluated when first needed
+    int line;          // where it was defined
+    bool resolved;     // constant: value is final
+    bool busy;         // constant: being evaluated (catches self-reference)
+};
+
+static const Num OutputLimit = 16 << 20;  // guards against runaway `ds`
+
+static std::string SrcName;
+static int LineNo;
+static int Pass;            // 1: sizes and labels, 2: values and bytes
+static int ErrorCount;
+static bool LineFailed;     // this line has reported an error: keep quiet
+static bool ExprUndef;      // pass 1: the expression used a symbol not yet known
+static std::map<std::string, Symbol> Symbols;
+static std::vector<std::string> ConstOrder;  // constants in definition order
+static Bytes Code, Data;
+static bool InData;         // statements go to the data section
+static Num Here;            // address of the statement being assembled
+static Num DataSize = -1;   // __end, known after pass 1
+static std::vector<Bytes> Headers;
+static int Ilib;
+static bool IlibSet, Raw, SizeReported;
+static int ConstDepth;      // > 0 while a constant's expression is evaluated
+
+static void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reports an error at the current line; only the first one of a line, because
+// later ones are usually consequences of it.
+static void error(const char *fmt, ...)
+{
+    if (LineFailed)
+        return;
+    LineFailed = true;
+    ErrorCount++;
+    fprintf(stderr, "%s:%d: ", SrcName.c_str(), LineNo);
+    va_list ap;
+    va_start(ap, fmt);
+    vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    fputc('\n', stderr);
+}
+
+// ---- Lexical helpers ----
+
+static void skip_ws(const char *&p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\r')
+        p++;
+}
+
+static bool at_end(const char *p)
+{
+    skip_ws(p);
+    return *p == 0;
+}
+
+static bool ident_start(char c) { return std::isalpha((unsigned char)c) || c == '_'; }
+static bool ident_char(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
+
+static std::string read_ident(const char *&p)
+{
+    const char *s = p;
+    if (ident_start(*p))
+        while (ident_char(*p))
+            p++;
+    return std::string(s, p);
+}
+
+static std::string trim(const char *p)
+{
+    skip_ws(p);
+    std::string s = p;
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+static int hex_value(char c)
+{
+    if (std::isdigit((unsigned char)c))
+        return c - '0';
+    return std::tolower((unsigned char)c) - 'a' + 10;
+}
+
+// One character of a string or character literal, escapes included.
+static int read_char(const char *&p)
+{
+    if (*p != '\\')
+        return (unsigned char)*p++;
+    p++;
+    char c = *p;
+    if (c == 0) {
+        error("escape at end of line");
+        return 0;
+    }
+    p++;
+    switch (c) {
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'e': return 27;
+    case '0': return 0;
+    case '\\':
+    case '"':
+    case '\'': return c;
+    case 'x': {
+        int v = 0, n = 0;
+        while (n < 2 && std::isxdigit((unsigned char)*p)) {
+            v = v * 16 + hex_value(*p++);
+            n++;
+        }
+        if (n == 0)
+            error("\\x needs hexadecimal digits");
+        return v;
+    }
+    default:
+        error("unknown escape '\\%c'", c);
+        return c;
+    }
+}
+
+// The line without its comment: ';' starts one unless it is inside a string
+// or a character literal.
+static std::string strip_comment(const std::string &line)
+{
+    char quote = 0;
+    for (size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (quote) {
+            if (c == '\\' && i + 1 < line.size())
+                i++;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ';') {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+// ---- Expressions ----
+// Values are kept within +-2^32 so that no operation can overflow; fields check
+// their own, narrower range when the bytes are produced.
+
+static Num expr(const char *&p);
+
+static Num symbol_value(const std::string &name)
+{
+    if (name == "__end") {
+        if (Pass == 2)
+            return DataSize;
+        ExprUndef = true;
+        return 0;
+    }
+    auto it = Symbols.find(name);
+    if (it == Symbols.end()) {
+        if (Pass == 2)
+            error("undefined symbol '%s'", name.c_str());
+        ExprUndef = true;
+        return 0;
+    }
+    Symbol &s = it->second;
+    if (s.kind == SYM_LABEL || s.resolved)
+        return s.value;
+    if (s.busy) {
+        error("constant '%s' is defined in terms of itself", name.c_str());
+        return 0;
+    }
+    s.busy = true;
+    bool outer = ExprUndef;
+    ExprUndef = false;
+    const char *q = s.expr.c_str();
+    ConstDepth++;
+    Num v = expr(q);
+    ConstDepth--;
+    s.busy = false;
+    if (Pass == 2 && !LineFailed) {
+        s.resolved = true;
+        s.value = v;
+    }
+    ExprUndef = ExprUndef || outer;
+    return v;
+}
+
+static Num number(const char *&p)
+{
+    int base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+        if (!std::isxdigit((unsigned char)*p)) {
+            error("0x needs hexadecimal digits");
+            return 0;
+        }
+    }
+    Num v = 0;
+    while (base == 16 ? std::isxdigit((unsigned char)*p) : std::isdigit((unsigned char)*p)) {
+        v = v * base + hex_value(*p++);
+        if (v > 0xFFFFFFFFLL) {
+            error("number too large");
+            while (std::isalnum((unsigned char)*p))
+                p++;
+            return 0;
+        }
+    }
+    if (ident_char(*p))
+        error("bad number");
+    return v;
+}
+
+static Num primary(const char *&p)
+{
+    skip_ws(p);
+    char c = *p;
+    if (c == '(') {
+        p++;
+        Num v = expr(p);
+        skip_ws(p);
+        if (*p != ')')
+            error("missing ')'");
+        else
+            p++;
+        return v;
+    }
+    if (c == '-') {
+        p++;
+        return -primary(p);
+    }
+    if (c == '+') {
+        p++;
+        return primary(p);
+    }
+    if (c == '~') {
+        p++;
+        return ~primary(p);
+    }
+    if (c == '$') {
+        p++;
+        // A constant has no address of its own.
+        if (ConstDepth > 0)
+            error("'$' cannot be used in a constant");
+        return Here;
+    }
+    if (c == '\'') {
+        p++;
+        if (*p == 0 || *p == '\'') {
+            error("empty character literal");
+            return 0;
+        }
+        Num v = read_char(p);
+        if (*p != '\'')
+            error("unterminated character literal");
+        else
+            p++;
+        return v;
+    }
+    if (std::isdigit((unsigned char)c))
+        return number(p);
+    if (ident_start(c))
+        return symbol_value(read_ident(p));
+    if (c == 0)
+        error("missing value");
+    else
+        error("unexpected '%c' in expression", c);
+    return 0;
+}
+
+// Binary operators, loosest first, as in C.
+static int operator_level(const char *p, int &len)
+{
+    len = 1;
+    switch (p[0]) {
+    case '|': return 1;
+    case '^': return 2;
+    case '&': return 3;
+    case '<':
+    case '>':
+        if (p[1] != p[0])
+            return 0;
+        len = 2;
+        return 4;
+    case '+':
+    case '-': return 5;
+    case '*':
+    case '/':
+    case '%': return 6;
+    default: return 0;
+    }
+}
+
+static Num apply(const char *op, Num a, Num b)
+{
+    switch (op[0]) {
+    case '|': return a | b;
+    case '^': return a ^ b;
+    case '&': return a & b;
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    case '/':
+    case '%':
+        if (b == 0) {
+            error("division by zero");
+            return 0;
+        }
+        return op[0] == '/' ? a / b : a % b;
+    default:  // shifts
+        if (b < 0 || b > 32) {
+            error("shift count %lld out of range 0..32", b);
+            return 0;
+        }
+        return op[0] == '<' ? (Num)((unsigned long long)a << b) : a >> b;
+    }
+}
+
+static Num binary(const char *&p, int min_level)
+{
+    Num lhs = primary(p);
+    for (;;) {
+        skip_ws(p);
+        int len;
+        int level = operator_level(p, len);
+        if (level == 0 || level < min_level)
+            return lhs;
+        const char *op = p;
+        p += len;
+        Num rhs = binary(p, level + 1);
+        lhs = apply(op, lhs, rhs);
+        if (lhs > 0xFFFFFFFFLL || lhs < -0xFFFFFFFFLL) {
+            error("value out of range");
+            lhs = 0;
+        }
+    }
+}
+
+static Num expr(const char *&p)
+{
+    return binary(p, 1);
+}
+
+// ---- Output ----
+
+static Bytes &section() { return InData ? Data : Code; }
+
+static void emit(Num v) { section().push_back((unsigned char)(v & 0xFF)); }
+
+// Values are checked in pass 2 only: in pass 1 they may still be unknown.
+static void emit_byte(Num v, Num lo, const char *what)
+{
+    if (Pass == 2 && (v < lo || v > 255))
+        error("%s %lld out of range %lld..255", what, v, lo);
+    emit(v);
+}
+
+static void emit_word(Num v)
+{
+    if (Pass == 2 && (v < -32768 || v > 65535))
+        error("value %lld does not fit in a word", v);
+    emit(v);
+    emit(v >> 8);
+}
+
+// ---- Statements ----
+
+static bool reserved(const std::string &name)
+{
+    return name == "__end" || lower(name) == "pop";
+}
+
+static void define_label(const std::string &name)
+{
+    if (Pass == 2)
+        return;
+    if (reserved(name)) {
+        error("'%s' is reserved and cannot be a label", name.c_str());
+        return;
+    }
+    auto it = Symbols.find(name);
+    if (it != Symbols.end()) {
+        error("duplicate label '%s' (first defined on line %d)", name.c_str(), it->second.line);
+        return;
+    }
+    Symbols[name] = Symbol{SYM_LABEL, Here, "", LineNo, true, false};
+}
+
+// name = expr: the expression is kept as text and evaluated when first needed,
+// so it may refer to labels further on.
+static void define_constant(const std::string &name, const char *p)
+{
+    if (Pass == 2)
+        return;
+    if (reserved(name)) {
+        error("'%s' is reserved and cannot be a constant", name.c_str());
+        return;
+    }
+    auto it = Symbols.find(name);
+    if (it != Symbols.end()) {
+        error("duplicate symbol '%s' (first defined on line %d)", name.c_str(), it->second.line);
+        return;
+    }
+    const char *q = p;
+    skip_ws(q);
+    if (!*q) {
+        error("missing value for '%s'", name.c_str());
+        return;
+    }
+    ConstDepth++;
+    expr(q);  // syntax check; unknown symbols are fine here
+    ConstDepth--;
+    if (!at_end(q)) {
+        error("unexpected '%s' after the value of '%s'", trim(q).c_str(), name.c_str());
+        return;
+    }
+    if (LineFailed)
+        return;
+    Symbols[name] = Symbol{SYM_CONST, 0, trim(p), LineNo, false, false};
+    ConstOrder.push_back(name);
+}
+
+static void expect_end(const char *p, const std::string &word)
+{
+    if (!at_end(p))
+        error("unexpected '%s' after %s", trim(p).c_str(), word.c_str());
+}
+
+// Operand of the moded operations: #expr, expr, [i], [i+n], [sp+n], pop,
+// [pop], [top]. False when the text has none of these forms.
+static bool parse_mode_operand(const char *p, int &mode, Num &v)
+{
+    skip_ws(p);
+    v = 0;
+    if (*p == '#') {
+        p++;
+        mode = MODE_IMM;
+        v = expr(p);
+        return at_end(p);
+    }
+    if (*p == '[') {
+        p++;
+        skip_ws(p);
+        std::string reg = lower(read_ident(p));
+        skip_ws(p);
+        if (reg == "pop" || reg == "top") {
+            mode = reg == "pop" ? MODE_PPTR : MODE_TPTR;
+        } else if (reg == "i" || reg == "sp") {
+            mode = reg == "i" ? MODE_IDX : MODE_STKO;  // [sp] is [sp+0]
+            if (*p == '+') {
+                p++;
+                mode = reg == "i" ? MODE_IDXO : MODE_STKO;
+                v = expr(p);
+                skip_ws(p);
+            }
+        } else {
+            return false;
+        }
+        if (*p != ']')
+            return false;
+        return at_end(p + 1);
+    }
+    const char *q = p;
+    if (lower(read_ident(q)) == "pop" && at_end(q)) {
+        mode = MODE_POP;
+        return true;
+    }
+    if (!*p)
+        return false;
+    mode = MODE_DIR;
+    v = expr(p);
+    return at_end(p);
+}
+
+static void mode_instruction(const ModeOp *op, const char *p, const std::string &word)
+{
+    int mode;
+    Num v;
+    if (at_end(p)) {
+        error("missing operand for %s", word.c_str());
+        return;
+    }
+    if (!parse_mode_operand(p, mode, v)) {
+        error("bad operand '%s' for %s", trim(p).c_str(), word.c_str());
+        return;
+    }
+    emit(op->base + mode);
+    int n = mode_operand_bytes(op, mode);
+    if (mode == MODE_IMM || mode == MODE_DIR) {
+        if (n == 2)
+            emit_word(v);
+        else
+            emit_byte(v, -128, "immediate byte");
+    } else if (n == 1) {
+        emit_byte(v, 0, "offset");
+    }
+}
+
+// A plain expression operand (jump targets, byte counts, port numbers).
+static Num plain_operand(const char *p, const std::string &word)
+{
+    skip_ws(p);
+    if (!*p) {
+        error("missing operand for %s", word.c_str());
+        return 0;
+    }
+    const char *start = p;
+    if (*p != '#' && *p != '[') {
+        Num v = expr(p);
+        if (at_end(p))
+            return v;
+    }
+    error("bad operand '%s' for %s", trim(start).c_str(), word.c_str());
+    return 0;
+}
+
+static void single_instruction(const SingleOp *op, const char *p, const std::string &word)
+{
+    emit(op->opcode);
+    switch (op->kind) {
+    case OPND_NONE:
+        expect_end(p, word);
+        break;
+    case OPND_WORD:
+        emit_word(plain_operand(p, word));
+        break;
+    case OPND_BYTE:
+        emit_byte(plain_operand(p, word), 0, "operand");
+        break;
+    case OPND_REL: {
+        Num target = plain_operand(p, word);
+        // The displacement counts from the byte after the instruction, and
+        // addresses wrap at 64 KiB like the machine's PC.
+        Num d = (target - (Here + 2)) & 0xFFFF;
+        if (d >= 0x8000)
+            d -= 0x10000;
+        if (Pass == 2 && !LineFailed && (target < -32768 || target > 65535))
+            error("jump target %lld is not an address", target);
+        if (Pass == 2 && (d < -128 || d > 127))
+            error("short jump target is %lld bytes away (range -128..127)", d);
+        emit(d);
+        break;
+    }
+    case OPND_SYS: {
+        const char *q = p;
+        skip_ws(q);
+        std::string name = read_ident(q);
+        int n = name.empty() ? -1 : syscall_number(name);
+        if (n >= 0 && at_end(q))
+            emit(n);
+        else if (!name.empty() && at_end(q) && Symbols.find(name) == Symbols.end())
+            error("unknown system call '%s'", name.c_str());
+        else
+            emit_byte(plain_operand(p, word), 0, "system-call number");
+        break;
+    }
+    }
+}
+
+// Items of db, dz and .header: strings and byte expressions separated by commas.
+static void byte_items(const char *p, Bytes &out, const std::string &word)
+{
+    if (at_end(p)) {
+        error("missing operand for %s", word.c_str());
+        return;
+    }
+    for (;;) {
+        skip_ws(p);
+        if (*p == '"') {
+            p++;
+            while (*p && *p != '"')
+                out.push_back((unsigned char)read_char(p));
+            if (*p != '"') {
+                error("unterminated string");
+                return;
+            }
+            p++;
+        } else {
+            Num v = expr(p);
+            if (Pass == 2 && (v < -128 || v > 255))
+                error("byte value %lld out of range -128..255", v);
+            out.push_back((unsigned char)(v & 0xFF));
+        }
+        skip_ws(p);
+        if (*p != ',') {
+            expect_end(p, word);
+            return;
+        }
+        p++;
+    }
+}
+
+static void word_items(const char *p, const std::string &word)
+{
+    if (at_end(p)) {
+        error("missing operand for %s", word.c_str());
+        return;
+    }
+    for (;;) {
+        emit_word(expr(p));
+        skip_ws(p);
+        if (*p != ',') {
+            expect_end(p, word);
+            return;
+        }
+        p++;
+    }
+}
+
+// ds n: n zero bytes. n must be known in pass 1, since it fixes addresses.
+static void space(const char *p, const std::string &word)
+{
+    ExprUndef = false;
+    Num n = plain_operand(p, word);
+    if (LineFailed)
+        return;
+    if (ExprUndef) {
+        error("the size of ds must be known where it is used");
+        return;
+    }
+    if (n < 0 || n + (Num)Code.size() + (Num)Data.size() > OutputLimit) {
+        error("ds size %lld out of range", n);
+        return;
+    }
+    section().insert(section().end(), (size_t)n, 0);
+}
+
+static void header(const char *p)
+{
+    if (Raw) {
+        error(".header cannot be used in a .raw file");
+        return;
+    }
+    Bytes rec = {'Z', 'O', 'K'};
+    if (!at_end(p))
+        byte_items(p, rec, ".header");
+    if (rec.size() > 128)
+        error("a header record holds at most 125 bytes after ZOK");
+    rec.resize(128, 0);
+    Headers.push_back(rec);
+}
+
+static void directive(const std::string &word, const char *p)
+{
+    if (word == ".code" || word == ".data") {
+        InData = word == ".data";
+        expect_end(p, word);
+    } else if (word == ".header") {
+        header(p);
+    } else if (word == ".ilib") {
+        if (Raw)
+            error(".ilib cannot be used in a .raw file");
+        IlibSet = true;
+        Num v = plain_operand(p, word);
+        if (Pass == 2 && (v < 0 || v > 255))
+            error("Ilib byte %lld out of range 0..255", v);
+        Ilib = (int)(v & 0xFF);
+    } else if (word == ".raw") {
+        if (IlibSet || !Headers.empty())
+            error(".raw cannot be combined with .header or .ilib");
+        Raw = true;
+        expect_end(p, word);
+    } else {
+        error("unknown directive '%s'", word.c_str());
+    }
+}
+
+static void statement(const std::string &word, const char *p)
+{
+    if (word[0] == '.') {
+        directive(word, p);
+    } else if (word == "db" || word == "dz") {
+        byte_items(p, section(), word);
+        if (word == "dz")
+            emit(0);
+    } else if (word == "dw") {
+        word_items(p, word);
+    } else if (word == "ds") {
+        space(p, word);
+    } else if (word == "init") {
+        // Open the library with the heap starting at the end of the data.
+        expect_end(p, word);
+        emit(0x90);
+        emit_word(Pass == 2 ? DataSize : 0);
+        emit(0xFF);
+        emit(0);
+    } else if (word == "push") {
+        mode_instruction(find_mode_op("ld"), p, word);
+        emit(find_single_op("pusha")->opcode);
+    } else if (const ModeOp *mop = find_mode_op(word)) {
+        mode_instruction(mop, p, word);
+    } else if (const SingleOp *sop = find_single_op(word)) {
+        single_instruction(sop, p, word);
+    } else {
+        error("unknown mnemonic '%s'", word.c_str());
+    }
+}
+
+static void assemble_line(const std::string &text)
+{
+    LineFailed = false;
+    std::string line = strip_comment(text);
+    const char *p = line.c_str();
+    skip_ws(p);
+    Here = (Num)section().size();
+    if (ident_start(*p)) {
+        const char *q = p;
+        std::string name = read_ident(q);
+        skip_ws(q);
+        if (*q == ':') {
+            define_label(name);
+            p = q + 1;
+            skip_ws(p);
+        } else if (*q == '=') {
+            define_constant(name, q + 1);
+            return;
+        }
+    }
+    if (!*p)
+        return;
+    std::string word;
+    if (*p == '.') {
+        p++;
+        word = "." + read_ident(p);
+    } else if (ident_start(*p)) {
+        word = read_ident(p);
+    } else {
+        error("unexpected '%s'", trim(p).c_str());
+        return;
+    }
+    statement(lower(word), p);
+    if (Pass == 1 && !Raw && Code.size() > 65535 && !SizeReported) {
+        SizeReported = true;
+        error("code section exceeds 65535 bytes");
+    }
+}
+
+static void run_pass(int pass, const std::vector<std::string> &lines)
+{
+    Pass = pass;
+    Code.clear();
+    Data.clear();
+    Headers.clear();
+    InData = false;
+    Ilib = 0;
+    IlibSet = Raw = false;
+    for (size_t i = 0; i < lines.size() && ErrorCount < 50; i++) {
+        LineNo = (int)i + 1;
+        assemble_line(lines[i]);
+    }
+}
+
+// Constants get their final values before pass 2, each reported at its own line.
+static void resolve_constants()
+{
+    Pass = 2;
+    for (const std::string &name : ConstOrder) {
+        LineNo = Symbols[name].line;
+        LineFailed = false;
+        Here = 0;
+        symbol_value(name);
+    }
+}
+
+static bool read_lines(const std::string &path, std::vector<std::string> &lines)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string cur;
+    int c;
+    while ((c = getc(f)) != EOF) {
+        if (c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += (char)c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    fclose(f);
+    return true;
+}
+
+static std::string default_output(const std::string &src)
+{
+    size_t slash = src.find_last_of('/');
+    size_t dot = src.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return src.substr(0, dot) + ".zok";
+    return src + ".zok";
+}
+
+static bool write_output(const std::string &path)
+{
+    Bytes out;
+    if (!Raw) {
+        for (const Bytes &h : Headers)
+            out.insert(out.end(), h.begin(), h.end());
+        out.push_back((unsigned char)Ilib);
+        out.push_back((unsigned char)(Code.size() & 0xFF));
+        out.push_back((unsigned char)(Code.size() >> 8));
+    }
+    out.insert(out.end(), Code.begin(), Code.end());
+    out.insert(out.end(), Data.begin(), Data.end());
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) {
+        fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
+        return false;
+    }
+    bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = fclose(f) == 0 && ok;
+    if (!ok)
+        fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    return ok;
+}
+
+static int usage()
+{
+    fprintf(stderr, "usage: zasm [-o out.zok] source.s\n");
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    std::string out;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (a.size() > 1 && a[0] == '-')
+            return usage();
+        else if (SrcName.empty())
+            SrcName = a;
+        else
+            return usage();
+    }
+    if (SrcName.empty())
+        return usage();
+    if (out.empty())
+        out = default_output(SrcName);
+    if (out == SrcName) {
+        fprintf(stderr, "zasm: the output %s would overwrite the source\n", out.c_str());
+        return 1;
+    }
+    std::vector<std::string> lines;
+    if (!read_lines(SrcName, lines)) {
+        fprintf(stderr, "zasm: cannot read %s: %s\n", SrcName.c_str(), strerror(errno));
+        return 1;
+    }
+    run_pass(1, lines);
+    if (ErrorCount == 0) {
+        DataSize = (Num)Data.size();
+        resolve_constants();
+    }
+    if (ErrorCount == 0)
+        run_pass(2, lines);
+    if (ErrorCount == 0 && write_output(out))
+        return 0;
+    remove(out.c_str());  // never leave a stale or partial program behind
+    return 1;
+}
