@@ -1,0 +1,63 @@
+; primes: prints the primes below 200 by trial division.
+        init
+        ld #2
+        st n
+cand:   ld n
+        cmp #200
+        jnz done
+        ld #2
+        st d
+try:    ld d                ; d * d > n: n is prime
+        mul d
+        st sq
+        ld n
+        cmp sq
+        ult
+        jnz prime
+        ld n
+        div d
+        ldalt
+        jz notp             ; d divides n
+        ld d
+        inc
+        st d
+        jmp try
+prime:  ld n
+        call pdec
+        ld #' '
+        out 0
+notp:   ld n
+        inc
+        st n
+        jmp cand
+done:   sys exit
+
+; pdec: prints ACC in decimal.
+pdec:   st val
+        clr
+        st digits
+more:   ld val
+        div #10
+        st val
+        ldalt
+        add #'0'
+        pusha               ; digits come out lowest first
+        ld digits
+        inc
+        st digits
+        ld val
+        jnz more
+emit:   ld pop
+        out 0
+        ld digits
+        dec
+        st digits
+        jnz emit
+        ret
+
+.data
+n:      dw 0
+d:      dw 0
+sq:     dw 0
+val:    dw 0
+digits: dw 0

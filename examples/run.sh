@@ -1,0 +1,12 @@
+#!/bin/bash
+# Builds zok and runs one of the bundled examples:
+#   bash examples/run.sh [hello|args|primes] [arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target zok zasm >/dev/null
+name=${1:-hello}
+shift || true
+build/tools/zasm -o "build/$name.zok" "examples/$name.s"
+exec build/zok "build/$name" "$@"
