@@ -12,6 +12,17 @@ enum {
 };
 extern uint8_t Opt;
 
+// The built-in option area: a 4-byte marker, then 100 bytes of option texts,
+// each NUL-terminated; an empty text ends them. All zero as delivered.
+enum { ARG_MARKER = 4, ARG_TEXTS = 100, ARG_SIZE = ARG_MARKER + ARG_TEXTS };
+extern char _ARG_[ARG_SIZE];
+
+// Parses the option text at Ptr; returns with Ptr at its NUL, or shows a help
+// screen or a fatal message and ends the process.
+void CmdArg();
+// Reads the option file named in Buffer and applies each of its option texts.
+void load_ini();
+
 // Option pass of start-up: built-in area, command line, option file. Returns
 // the index in argv of the program-file name; shows the main help screen and
 // ends the process when there is none.

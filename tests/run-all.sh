@@ -2,6 +2,7 @@
 # Builds zok and its tools and runs every test.
 #   bash tests/run-all.sh            optimised build in build/
 #   bash tests/run-all.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
+#   bash tests/run-all.sh --switch   the portable switch dispatch in build-switch/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -11,6 +12,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DZOK_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+elif [ "${1:-}" = "--switch" ]; then
+  dir=build-switch
+  flags=(-DZOK_SWITCH_DISPATCH=ON -DCMAKE_BUILD_TYPE=Release)
 else
   dir=build
   flags=(-DCMAKE_BUILD_TYPE=Release)

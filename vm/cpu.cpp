@@ -3,6 +3,7 @@
 // decode and operation are written once, in KT_EXEC, and expanded for each of
 // the 256 opcode values so the compiler folds the mode and operation tests.
 #include <cstdio>
+#include <cstring>
 
 #include "vm/host.h"
 #include "vm/machine.h"
@@ -44,17 +45,40 @@ void KT_input(uint8_t port) {
     ACC = 0;
 }
 
-// Word and byte access on the two spaces, wrapping at 0xFFFF.
+// Word and byte access on the two spaces, wrapping at 0xFFFF. A word at any
+// address but 0xFFFF is one little-endian load; only 0xFFFF takes its high
+// byte from address 0.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+static inline uint16_t load_word(const uint8_t *base, uint16_t a) {
+    if (__builtin_expect(a != 0xFFFF, 1)) {
+        uint16_t v;
+        memcpy(&v, base + a, 2);
+        return v;
+    }
+    return (uint16_t)(base[0xFFFF] | (base[0] << 8));
+}
+static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
+    if (__builtin_expect(a != 0xFFFF, 1)) {
+        memcpy(base + a, &v, 2);
+        return;
+    }
+    base[0xFFFF] = (uint8_t)v;
+    base[0] = (uint8_t)(v >> 8);
+}
+#else
+static inline uint16_t load_word(const uint8_t *base, uint16_t a) {
+    return (uint16_t)(base[a] | (base[(uint16_t)(a + 1)] << 8));
+}
+static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
+    base[a] = (uint8_t)v;
+    base[(uint16_t)(a + 1)] = (uint8_t)(v >> 8);
+}
+#endif
 #define C1(a) (code[(uint16_t)(a)])
-#define C2(a) ((uint16_t)(C1(a) | (C1((a) + 1) << 8)))
+#define C2(a) load_word(code, (uint16_t)(a))
 #define D1(a) (data[(uint16_t)(a)])
-#define D2(a) ((uint16_t)(D1(a) | (D1((a) + 1) << 8)))
-#define DW2(a, v)                                        \
-    do {                                                 \
-        uint16_t a_ = (uint16_t)(a), v_ = (uint16_t)(v); \
-        data[a_] = (uint8_t)v_;                          \
-        data[(uint16_t)(a_ + 1)] = (uint8_t)(v_ >> 8);   \
-    } while (0)
+#define D2(a) load_word(data, (uint16_t)(a))
+#define DW2(a, v) store_word(data, (uint16_t)(a), (uint16_t)(v))
 #define PUSH(v)                                    \
     do {                                           \
         uint16_t pv_ = (uint16_t)(v);              \

@@ -76,7 +76,7 @@ def shown(*screens):
 CASES = [
     case("no program file shows the main screen", argv=[], stdout_re=shown(MAIN)),
     case("only options show the main screen", argv=["-M"], stdout_re=shown(MAIN)),
-    # selector requests: see the option tests
+    case("all screens with one banner", argv=["-?A", "prog"], stdout_re=shown(MAIN, DRIVES, HOME, LIMITED)),
 ]
 
 if __name__ == "__main__":
