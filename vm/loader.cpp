@@ -8,7 +8,6 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { MAX_ARGS = 256 };  // strings stack_index turns into the pointer array
 
 // Set by Home when the candidate did not fit its buffer: such a path is
 // never opened.

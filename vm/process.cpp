@@ -57,6 +57,17 @@ void STKargs() {
     while (parse(word)) stack_string(word);
 }
 
+// Whether the words of ArgText, the path pushed by the loader and the pointer
+// array fit the data space and the loader's table of strings; otherwise the
+// frame would wrap over its own strings.
+static bool args_fit() {
+    char word[WORD_SIZE];
+    size_t bytes = 0x10000u - SP + 3 * 2, count = 1;
+    Ptr = ArgText;
+    for (uint16_t len; (len = parse(word)) != 0; count++) bytes += len + 1 + 2;
+    return bytes <= 0x10000u && count <= MAX_ARGS;
+}
+
 // The caller state a nested run must not disturb.
 struct CallerState {
     uint16_t pc, sp, acc, index, lib_fun_siz, uni_mem, code_size;
@@ -155,6 +166,7 @@ void LIBexec() {
         ACC = 1;
         return;
     }
+    if (!args_fit()) Error("!:ArgErr");
     Ptr = ArgText;
     STKargs();
     stack_index(0);
