@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "fs/fs.h"
 #include "options/options.h"
 #include "vm/host.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv) {
     atexit(report_count);
 #endif
     tcgetattr(0, &Itty);
+    ConsoleInit();
     mount_drive_c();
     find_home(argc > 0 ? argv[0] : nullptr);
     int name = OptionPass(argc, argv);

@@ -1,0 +1,179 @@
+// Raw keyboard mode, the one-byte look-ahead and the decoding of escape
+// sequences into key codes.
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "vm/host.h"
+#include "vm/machine.h"
+#include "vm/syscalls.h"
+
+uint8_t KBpend;
+
+// The line editor numbers its editing keys by their index here.
+const int32_t Kval2[KVAL_COUNT] = {
+    0x248, 0x250, 0x24B, 0x24D, 0x249, 0x251, 0x247, 0x24F, 0x174, 0x184,
+    0x252, 0x253, 0x008, 0x13B, 0x13C, 0x13D, 0x13E, 0x13F, 0x140, 0x141,
+    0x142, 0x143, 0x144, 0x286, 0x276, 0x277, 0x275, 0x273, 0x274,
+};
+enum {
+    K_UP, K_DOWN, K_LEFT, K_RIGHT, K_PGUP, K_PGDN, K_HOME, K_END, K_8, K_9,
+    K_INS, K_DEL, K_BS, K_F1, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9,
+    K_F10, K_CPGUP, K_CPGDN, K_CHOME, K_CEND, K_CLEFT, K_CRIGHT,
+};
+
+enum { POLL_MS = 250, SEQ_MS = 150, ESC = 0x1B };
+
+// Set once standard input can deliver no more bytes (end of a file or pipe,
+// or a terminal that went away): a wait for a key would never end.
+static bool KBended;
+
+void KBtty() {
+    if (KBflag == 'U') return;
+    // Marked first: a signal that comes while the mode changes still finds
+    // a terminal to restore.
+    KBflag = 'U';
+    struct termios raw = Itty;
+    raw.c_lflag &= ~(tcflag_t)(ECHO | ICANON);
+    tcsetattr(0, TCSANOW, &raw);
+    int flags = fcntl(0, F_GETFL);
+    if (flags != -1) fcntl(0, F_SETFL, flags | O_NONBLOCK);
+}
+
+uint8_t KBhit() {
+    KBtty();
+    if (KBpend) return KBpend;
+    // What the program wrote must be visible while it waits for the user.
+    fflush(stdout);
+    int ch = getchar();
+    if (ch != EOF) {
+        KBpend = (uint8_t)ch;
+    } else {
+        bool empty_for_now = ferror(stdin) && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (!empty_for_now) KBended = true;
+        clearerr(stdin);
+    }
+    return KBpend;
+}
+
+uint8_t KBget1() {
+    uint8_t b = KBhit();
+    while (!b) {
+        if (KBended) Error("!:Input ended");
+        USsleep(POLL_MS);
+        b = KBhit();
+    }
+    KBpend = 0;
+    return b;
+}
+
+uint8_t KBget2() {
+    for (int poll = 0; poll < 4; poll++) {
+        if (poll) USsleep(SEQ_MS);
+        uint8_t b = KBhit();
+        if (b) {
+            KBpend = 0;
+            return b;
+        }
+    }
+    return 0;
+}
+
+bool ISvcc(uint8_t b) { return (b >= '0' && b <= '9') || b == ';'; }
+
+// ESC O x.
+static uint16_t decode_ss3(uint8_t d) {
+    switch (d) {
+    case 'F': return (uint16_t)Kval2[K_END];
+    case 'H': return (uint16_t)Kval2[K_HOME];
+    case 'P': return (uint16_t)Kval2[K_F1];
+    case 'Q': return (uint16_t)Kval2[K_F2];
+    case 'R': return (uint16_t)Kval2[K_F3];
+    case 'S': return (uint16_t)Kval2[K_F4];
+    }
+    return ESC;
+}
+
+struct TildeKey {
+    const char *param;
+    int index;
+};
+static const TildeKey TildeKeys[] = {
+    {"1", K_HOME}, {"2", K_INS},   {"3", K_DEL},   {"4", K_END},     {"5", K_PGUP},
+    {"6", K_PGDN}, {"15", K_F5},   {"17", K_F6},   {"18", K_F7},     {"19", K_F8},
+    {"20", K_F9},  {"21", K_F10},  {"5;5", K_CPGUP}, {"6;5", K_CPGDN},
+};
+
+static bool same_text(const char *a, const char *b) {
+    while (*a && *a == *b) a++, b++;
+    return *a == *b;
+}
+
+// ESC [ with a parameter string S ended by the byte t.
+static uint16_t decode_csi_param(const char *param, uint8_t t) {
+    if (t == '~')
+        for (const TildeKey &k : TildeKeys)
+            if (same_text(param, k.param)) return (uint16_t)Kval2[k.index];
+    if (same_text(param, "1;5")) {
+        switch (t) {
+        case 'C': return (uint16_t)Kval2[K_CRIGHT];
+        case 'D': return (uint16_t)Kval2[K_CLEFT];
+        case 'F': return (uint16_t)Kval2[K_CEND];
+        case 'H': return (uint16_t)Kval2[K_CHOME];
+        }
+    }
+    return ESC;
+}
+
+// ESC [ d ...
+static uint16_t decode_csi(uint8_t d) {
+    switch (d) {
+    case 'A': return (uint16_t)Kval2[K_UP];
+    case 'B': return (uint16_t)Kval2[K_DOWN];
+    case 'C': return (uint16_t)Kval2[K_RIGHT];
+    case 'D': return (uint16_t)Kval2[K_LEFT];
+    case 'F': return (uint16_t)Kval2[K_END];
+    case 'H': return (uint16_t)Kval2[K_HOME];
+    }
+    // The parameter string starts with d (even a time-out's 0, which
+    // matches nothing) and holds at most 4 bytes.
+    char param[5] = {(char)d, 0, 0, 0, 0};
+    int len = 1;
+    uint8_t t;
+    for (;;) {
+        t = KBget2();
+        if (!ISvcc(t) || len >= 4) break;
+        param[len++] = (char)t;
+    }
+    return decode_csi_param(param, t);
+}
+
+uint16_t Vkey() {
+    uint8_t b = KBget1();
+    if (b == 0x7F) return 8;
+    if (b == 0x0D) return 10;
+    if (b != ESC) return b;
+    uint8_t c = KBget2();
+    if (c == 'O') return decode_ss3(KBget2());
+    if (c == '[') return decode_csi(KBget2());
+    return ESC;
+}
+
+void LIBbeep() {
+    Limit();
+    Pc(7);
+}
+
+void LIBkbget() { ACC = KBget1(); }
+
+void LIBkbhit() { ACC = KBhit(); }
+
+void LIBkbtst() {
+    uint8_t b = KBhit();
+    KBpend = 0;
+    ACC = b;
+}
+
+void LIBVgetc() { ACC = Vkey(); }

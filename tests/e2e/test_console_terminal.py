@@ -1,0 +1,203 @@
+"""Console: the terminal is left as the user had it on every way out (normal
+end, fatal error, the handled signals, a broken pipe), comes back raw after a
+stop and continue, shows the program's output before each key wait, and a
+small form program works in a real terminal (tmux)."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from console import TtyRun, run_checks  # noqa: E402
+from zoktest import PRELUDE  # noqa: E402
+
+# Enters raw mode, then waits for a key and prints its code.
+WAIT_KEY = "  init\n  sys kbtst\n  sys kbget\n  call pdec\n  ld #','\n  call pch\n  sys exit\n" + PRELUDE
+
+
+def ended(t, want_status):
+    status = t.wait()
+    if status is None:
+        return "did not end"
+    if status != want_status:
+        return "status %r, expected %r; output %r" % (status, want_status, t.output()[-200:])
+    return t.restored()
+
+
+def check_normal_end_restores(ctx):
+    ctx["build"](WAIT_KEY)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"z")
+        why = ended(t, 0)
+        if not why and b"122," not in t.output():
+            why = "output %r" % t.output()
+        return why
+
+
+def check_fatal_error_restores(ctx):
+    ctx["build"]("  init\n  sys kbget\n  sys beep\n  sys exit\n.data\n  dw 0\n")
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"k")
+        why = ended(t, 255)
+        if not why and b"Library function(81) is limited" not in t.output():
+            why = "output %r" % t.output()
+        return why
+
+
+def signal_check(ctx, send, sig):
+    ctx["build"](WAIT_KEY)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        send(t)
+        why = ended(t, 128 + sig)
+        if not why and t.proc.stderr.read():
+            why = "wrote to standard error"
+        return why
+
+
+def check_ctrl_c_restores(ctx):
+    return signal_check(ctx, lambda t: t.type(b"\x03"), signal.SIGINT)
+
+
+def check_ctrl_backslash_restores(ctx):
+    return signal_check(ctx, lambda t: t.type(b"\x1c"), signal.SIGQUIT)
+
+
+def check_sigterm_restores(ctx):
+    return signal_check(ctx, lambda t: os.kill(t.pid, signal.SIGTERM), signal.SIGTERM)
+
+
+def check_sighup_restores(ctx):
+    return signal_check(ctx, lambda t: os.kill(t.pid, signal.SIGHUP), signal.SIGHUP)
+
+
+def check_stop_and_continue(ctx):
+    ctx["build"](WAIT_KEY)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"\x1a")  # Ctrl+Z
+        if not t.until(lambda: t.state() == "T"):
+            return "not stopped (state %r)" % t.state()
+        why = t.restored()
+        if why:
+            return "while stopped: " + why
+        os.kill(t.pid, signal.SIGCONT)
+        if not t.wait_raw():
+            return "raw mode not back after SIGCONT"
+        t.type(b"q")
+        why = ended(t, 0)
+        if not why and b"113," not in t.output():
+            why = "output %r" % t.output()
+        return why
+
+
+def check_broken_pipe_ends_quietly(ctx):
+    ctx["build"]("  init\n  sys kbtst\nloop:\n  push #'x'\n  sys vputc\n  addsp 2\n  push #13\n"
+                 "  sys vputc\n  addsp 2\n  jmp loop\n.data\n  dw 0\n")
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"], stdout_pipe=True) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        os.close(t.out_r)
+        t.out_r = -1
+        why = ended(t, 128 + signal.SIGPIPE)
+        if not why and t.proc.stderr.read():
+            why = "wrote to standard error"
+        return why
+
+
+def check_output_shown_before_key_wait(ctx):
+    prompt = "  init\n  push #p\n  sys vputs\n  addsp 2\n  sys kbget\n  call pdec\n  sys exit\n.data\np: dz \"name?\"\n"
+    ctx["build"](prompt + PRELUDE)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.until(lambda: b"name?" in t.output(), 3):
+            return "prompt not shown while waiting: %r" % t.output()
+        t.type(b"a")
+        why = ended(t, 0)
+        if not why and not t.output().startswith(b"name?97"):
+            why = "output %r" % t.output()
+        return why
+
+
+# ------------------------------------------------------------------ tmux
+def gotoxy(x, y):
+    return "  push #%d\n  push #%d\n  sys vgotoxy\n  addsp 4\n" % (x, y)
+
+
+def puts(label):
+    return "  push #%s\n  sys vputs\n  addsp 2\n" % label
+
+
+def field(label, width):
+    return "  push #%s\n  push #%d\n  sys vgets\n  addsp 4\n" % (label, width)
+
+
+FORM = ("  init\n  push #0x1E\n  sys vopen\n  addsp 2\n"
+        + gotoxy(2, 1) + puts("title") + gotoxy(2, 3) + puts("lname") + gotoxy(9, 3) + field("name", 12)
+        + gotoxy(2, 4) + puts("lcity") + gotoxy(9, 4) + field("city", 12)
+        + gotoxy(2, 6) + puts("saved") + puts("name") + "  push #'/'\n  sys vputc\n  addsp 2\n" + puts("city")
+        + gotoxy(2, 8) + puts("done") + "  sys kbget\n  sys vclose\n  sys exit\n"
+        ".data\ntitle: dz \"Customer form\"\nlname: dz \"Name:\"\nlcity: dz \"City:\"\n"
+        "saved: dz \"Saved: \"\ndone: dz \"Press a key\"\nname: dz \"\"\n  ds 20\ncity: dz \"Paris\"\n  ds 20\n")
+
+
+def check_form_in_tmux(ctx):
+    if not shutil.which("tmux"):
+        print("note: tmux not installed, form check not run")
+        return None
+    ctx["build"](FORM)
+    sock = "zok-console-%d" % os.getpid()
+    tmux = ["tmux", "-L", sock, "-f", "/dev/null"]
+
+    def screen():
+        r = subprocess.run(tmux + ["capture-pane", "-p", "-t", "form"], capture_output=True)
+        return r.stdout.decode("latin-1").split("\n")
+
+    def wait_for(text):
+        end = time.monotonic() + 5
+        while time.monotonic() < end:
+            if any(text in line for line in screen()):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def keys(*k):
+        subprocess.run(tmux + ["send-keys", "-t", "form"] + list(k), check=True)
+        time.sleep(0.3)
+
+    try:
+        subprocess.run(tmux + ["new-session", "-d", "-s", "form", "-x", "80", "-y", "25", "-c", ctx["rundir"],
+                               "TERM=xterm %s prog; sleep 0.5" % ctx["zok"]], check=True)
+        if not wait_for("Name:"):
+            return "form not drawn: %r" % screen()
+        keys("B", "o", "x")
+        keys("BSpace")
+        keys("b", "Enter")
+        keys("End")
+        keys("BSpace", "BSpace", "BSpace", "BSpace", "BSpace")
+        keys("O", "l", "o")
+        keys("Home", "Right", "IC", "s", "Enter")
+        if not wait_for("Saved:"):
+            return "form did not finish: %r" % screen()
+        rows = [line.rstrip() for line in screen()]
+        want = {1: "  Customer form", 3: "  Name:  Bob", 4: "  City:  Oslo", 6: "  Saved: Bob/Oslo", 8: "  Press a key"}
+        for row, text in want.items():
+            if rows[row] != text:
+                return "row %d is %r, expected %r; screen %r" % (row, rows[row], text, rows[:10])
+        keys("q")
+        if not wait_for("") or any(r.strip() for r in screen()[:9] if "Press" in r):
+            return "screen not cleared at the end: %r" % screen()[:10]
+        return None
+    finally:
+        subprocess.run(tmux + ["kill-server"], capture_output=True)
+
+
+if __name__ == "__main__":
+    run_checks(globals())

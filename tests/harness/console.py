@@ -1,0 +1,189 @@
+"""Helpers for console tests that the case table cannot express: a program
+on a pseudo-terminal under job control (its own foreground process group in
+a session whose leader waits for it, as under an interactive shell), with the
+terminal's attributes readable from outside, and a runner for check
+functions.
+
+    with TtyRun(zok, ["prog"], rundir) as t:
+        t.wait_raw(); t.type(b"\\x03"); t.wait()
+        t.stty()           # `stty -g` of the terminal now
+        t.nonblocking()    # O_NONBLOCK on the terminal's open file
+        t.output()         # bytes written to the terminal so far
+
+A check file defines functions check_*(ctx) that return None or a reason,
+and ends with  run_checks(globals()); ctx has zok, zasm, rundir and
+build(src) to assemble prog.zok in rundir.
+"""
+import argparse
+import fcntl
+import os
+import pty
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import zoktest  # noqa: E402
+
+# The session leader: takes the terminal, starts the program in a new
+# process group in the foreground, prints its pid and waits for it. Its exit
+# status is the program's, or 128 + the signal that ended it.
+LAUNCHER = r"""
+import os, sys, fcntl, termios, signal
+tty, out = int(sys.argv[1]), int(sys.argv[2])
+os.setsid()
+fcntl.ioctl(tty, termios.TIOCSCTTY, 0)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(tty, os.getpgrp())
+    for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGINT, signal.SIGQUIT):
+        signal.signal(s, signal.SIG_DFL)
+    os.dup2(tty, 0)
+    os.dup2(out if out >= 0 else tty, 1)
+    os.execv(sys.argv[3], sys.argv[3:])
+try:
+    os.setpgid(pid, pid)
+except OSError:
+    pass
+if out >= 0:
+    os.close(out)
+os.write(1, b"%d\n" % pid)
+os.close(1)
+_, status = os.waitpid(pid, 0)
+sys.exit(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status))
+"""
+
+
+class TtyRun:
+    def __init__(self, zok, argv, rundir, stdout_pipe=False):
+        self.master, self.slave = pty.openpty()
+        self.before = self.stty()
+        self.out_r = self.out_w = -1
+        if stdout_pipe:
+            self.out_r, self.out_w = os.pipe()
+        env = zoktest.clean_env(rundir, {})
+        self.proc = subprocess.Popen(
+            [sys.executable, "-c", LAUNCHER, str(self.slave), str(self.out_w), zok] + argv,
+            cwd=rundir, env=env, pass_fds=[self.slave] + ([self.out_w] if stdout_pipe else []),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if stdout_pipe:
+            os.close(self.out_w)
+        self.pid = int(self.proc.stdout.readline())
+        self.buf = bytearray()
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._drain, daemon=True)
+        self.reader.start()
+
+    def _drain(self):
+        while True:
+            try:
+                data = os.read(self.master, 4096)
+            except OSError:
+                return
+            if not data:
+                return
+            with self.lock:
+                self.buf += data
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            try:
+                os.kill(self.pid, 9)
+            except ProcessLookupError:
+                pass
+            self.proc.wait()
+        self.proc.stderr.close()
+        self.proc.stdout.close()
+        for fd in (self.slave, self.out_r):
+            if fd >= 0:
+                os.close(fd)
+        os.close(self.master)
+        self.reader.join(1)
+
+    def stty(self):
+        return subprocess.run(["stty", "-g"], stdin=self.slave, capture_output=True, check=True).stdout.strip()
+
+    def nonblocking(self):
+        return bool(fcntl.fcntl(self.slave, fcntl.F_GETFL) & os.O_NONBLOCK)
+
+    def echo(self):
+        return bool(termios.tcgetattr(self.slave)[3] & termios.ECHO)
+
+    def output(self):
+        with self.lock:
+            return bytes(self.buf)
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def state(self):
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            return None
+
+    def until(self, test, timeout=5):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if test():
+                return True
+            time.sleep(0.02)
+        return False
+
+    def wait_raw(self):
+        return self.until(lambda: not self.echo() and self.nonblocking())
+
+    def wait(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def restored(self):
+        """None when the terminal is as before the run, else what differs."""
+        if self.stty() != self.before:
+            return "stty -g %r, before %r" % (self.stty(), self.before)
+        if self.nonblocking():
+            return "O_NONBLOCK left on"
+        return None
+
+
+def run_checks(space):
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--zok", required=True)
+    ap.add_argument("--zasm", required=True)
+    ap.add_argument("-k", default="")
+    ap.add_argument("-v", action="store_true")
+    args = ap.parse_args()
+    zoktest.ZOK = zok = os.path.abspath(args.zok)
+    zoktest.ZASM = os.path.abspath(args.zasm)
+    checks = sorted((n, f) for n, f in space.items() if n.startswith("check_") and callable(f))
+    chosen = [(n, f) for n, f in checks if args.k in n]
+    failed = 0
+    for name, fn in chosen:
+        rundir = tempfile.mkdtemp(prefix="zok-con-")
+        ctx = {"zok": zok, "rundir": rundir,
+               "build": lambda src, d=rundir: zoktest.assemble(src, os.path.join(d, "prog.zok"), d)}
+        try:
+            why = fn(ctx)
+        except AssertionError as e:
+            why = str(e) or "assertion failed"
+        finally:
+            shutil.rmtree(rundir, ignore_errors=True)
+        if why:
+            failed += 1
+            print("FAIL %s: %s" % (name, why))
+        elif args.v:
+            print("ok   %s" % name)
+    print("%d passed, %d failed" % (len(chosen) - failed, failed))
+    sys.exit(1 if failed or not chosen else 0)
