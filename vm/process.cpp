@@ -23,11 +23,12 @@ enum {
 
 unsigned ExecDepth;  // nested runs in progress; 0 while the first program runs
 
-// The caller's argument text, copied out of its data space so that the split
-// never has to wrap inside the caller's block. Only used between the load and
-// the start of a nested run, so one copy serves every level.
-static char ArgText[TEXT_SIZE];
+// The caller's program-file name and argument text, copied out of its data
+// space so that neither has to wrap inside the caller's block. Only used
+// between the call and the start of the nested run, so one copy serves every
+// level.
 static char NameText[TEXT_SIZE];
+static char ArgText[TEXT_SIZE];
 
 // Takes the next word at Ptr into word (NUL-terminated) and advances Ptr;
 // returns its length, 0 when there is none. A quoted word keeps its blanks;
