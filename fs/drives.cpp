@@ -1,4 +1,5 @@
-// The drive table.
+// The drive table: one host directory per drive letter and a current
+// directory below it.
 #include <cstring>
 
 #include "fs/fs.h"
@@ -37,7 +38,8 @@ uint8_t DRput() {
     return 0xFF;
 }
 
-// A mapping whose host path does not fit (with its slash) is refused.
+// The host path is taken as written (doubled separators, "." and ".." stay);
+// only backslashes become slashes and a missing trailing slash is added.
 uint8_t DRset(const char *text) {
     DRwd = ISdrive((unsigned char)text[0]);
     if (DRwd >= DRIVES) return 0;

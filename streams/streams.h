@@ -1,4 +1,4 @@
-// Streams: the stream table, file operations and transfers.
+// Streams: the stream table, file operations, transfers and the RAM drive.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -6,15 +6,56 @@
 enum {
     STREAM_SLOTS = 10,  // stream numbers 1..10 use OSfiles[n - 1]
     STREAM_RAM = 11,    // 11..20 are RAM-drive files 0..9
+    STREAM_LAST = 20,
+    RD_FILES = 10,
+    RD_SECTOR = 256,        // bytes of a sector
+    RD_DATA = 254,          // data bytes of a sector; the link follows
+    RD_MAX_SECTORS = 2048,  // what one bitmap sector can cover
+    RD_WRITE = 0x8000,      // RDcoff: open for writing
 };
 
+// Stream table and capture.
 extern FILE *OSfiles[STREAM_SLOTS];
 extern uint16_t CapFile;  // capture stream, 0 = none
 
+// RAM-drive file digit 0..9 of a RAM-drive file name, 255 otherwise.
+uint8_t XFname(const char *name);
+// Opens the name at a data address with the mode text at a data address, as
+// system call 2 does; leaves the stream number or 0 in ACC.
+void Xopen(uint16_t mode, uint16_t name);
+// Closes stream n: 0 on success, all ones on failure.
 uint16_t Xclose(uint16_t n);
+
 // Transfers between host memory and a stream.
 uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream);
 uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream);
-void Xputc(uint8_t ch, uint16_t stream);           // result in ACC
+void Xputc(uint8_t ch, uint16_t stream);             // result in ACC
 uint16_t XFputs(const char *text, uint16_t stream);  // 0xFFFF on failure
-uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream);  // 0xFF: a line was read
+// Reads a line of at most size characters into a host buffer of size + 1
+// bytes, dropping carriage returns on host streams. 0xFF: a line was read;
+// 0: end of file, no stream, or size 0.
+uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream);
+// The host stream behind stream numbers 1..10, nullptr for an empty slot or
+// any other number.
+inline FILE *Xhost(uint16_t stream) {
+    return stream >= 1 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
+}
+
+// RAM drive: a store of 256-byte sectors (sector 0 the allocation bitmap)
+// holding ten files of chained sectors.
+extern uint8_t *RDdrive;
+extern uint16_t RDsize;  // sectors of the store, 0 = none
+extern uint8_t RDletter;  // 0 = no RAM drive
+extern uint16_t RDfsec[RD_FILES], RDcsec[RD_FILES], RDcoff[RD_FILES], RDeoff[RD_FILES];
+
+uint16_t RDinit(uint16_t n);
+uint16_t RDgetLink(uint16_t s);
+void RDsetLink(uint16_t s, uint16_t v);
+uint16_t RDalloc();
+void RDrelChain(uint16_t s);
+uint16_t RDopen(uint8_t d, uint16_t write);
+uint16_t RDclose(uint8_t d);
+uint16_t RDerase(uint8_t d);
+uint16_t RDrewind(uint8_t d);
+uint16_t RDputc(uint8_t byte, uint8_t d);
+uint16_t RDgetc(uint8_t d);

@@ -1,64 +1,215 @@
-// The stream table and the transfers on host streams.
+// The stream table and the file operations: open, close, flush, position,
+// reopen, delete, rename and console capture.
 #include "streams/streams.h"
 
+#include <cstring>
+
+#include "fs/fs.h"
 #include "vm/host.h"
 #include "vm/machine.h"
+#include "vm/syscalls.h"
 
 FILE *OSfiles[STREAM_SLOTS];
 uint16_t CapFile;
 
-static FILE *host_stream(uint16_t n) {
-    return n >= 1 && n <= STREAM_SLOTS ? OSfiles[n - 1] : nullptr;
+enum { MODE_SIZE = 16 };  // host mode text: access letter, 14 more, NUL
+
+// Room for any NUL-terminated text of the data space: names go to the host
+// as long as the program wrote them.
+static char NameText[0x10000 + 1];
+static char NewNameText[0x10000 + 1];
+
+static bool is_ram_stream(uint16_t n) { return n >= STREAM_RAM && n <= STREAM_LAST; }
+
+// Letter, ':', an optional separator, one digit, an optional '.', the end.
+uint8_t XFname(const char *name) {
+    if (!RDletter || (uint8_t)name[0] != RDletter || name[1] != ':') return 255;
+    const char *p = name + 2;
+    if (*p == '/' || *p == '\\') p++;
+    if (*p < '0' || *p > '9') return 255;
+    uint8_t d = (uint8_t)(*p++ - '0');
+    if (*p == '.') p++;
+    return *p ? 255 : d;
+}
+
+// Failure flags of a program mode text.
+enum { FAIL_VERBOSE = 1, FAIL_QUIT = 2, FAIL_HALT = 4 };
+
+struct OpenMode {
+    char host[MODE_SIZE];
+    uint16_t write;  // RD_WRITE for 'w' and 'a'
+    uint8_t fail;
+    bool fits;  // false when the other characters overran the host mode
+};
+
+static void parse_mode(uint16_t addr, OpenMode *m) {
+    memset(m, 0, sizeof *m);
+    m->fits = true;
+    size_t len = 1;  // host[0] is the access letter
+    for (size_t n = 0; n < 0x10000u; n++) {
+        char c = (char)RDmem1((uint16_t)(addr + n));
+        if (!c) break;
+        switch (c) {
+        case 'r': m->host[0] = 'r'; break;
+        case 'w':
+        case 'a':
+            m->host[0] = c;
+            m->write = RD_WRITE;
+            break;
+        case 'v': m->fail |= FAIL_VERBOSE; break;
+        case 'q': m->fail |= FAIL_QUIT; break;
+        case 'h': m->fail |= FAIL_HALT; break;
+        default:
+            if (len < MODE_SIZE - 1) m->host[len++] = c;
+            else m->fits = false;
+        }
+    }
+    // Without an access letter the text reads as empty, which the host refuses.
+}
+
+// The host mode as text: the access letter, then the other characters.
+static const char *host_mode(OpenMode *m) {
+    return m->host[0] ? m->host : "";
+}
+
+static uint16_t open_host(OpenMode *m, const char *name, bool *attempted) {
+    int slot = -1;
+    for (int i = 0; i < STREAM_SLOTS; i++)
+        if (!OSfiles[i]) {
+            slot = i;
+            break;
+        }
+    if (slot < 0 || !m->fits || !DResolve(name)) return 0;
+    *attempted = true;
+    OSfiles[slot] = UFopen(DRwork, host_mode(m));
+    return OSfiles[slot] ? (uint16_t)(slot + 1) : 0;
+}
+
+void Xopen(uint16_t mode, uint16_t name) {
+    ACC = 0;
+    OpenMode m;
+    parse_mode(mode, &m);
+    DataString(NameText, sizeof NameText, name);
+    bool attempted = false;
+    uint8_t d = XFname(NameText);
+    if (d != 255) {
+        if (m.fits && RDopen(d, m.write)) ACC = (uint16_t)(d + STREAM_RAM);
+    } else {
+        // DResolve fills DRwork; the message shows it before case handling.
+        ACC = open_host(&m, NameText, &attempted);
+    }
+    if (ACC) return;
+    if (m.fail & FAIL_VERBOSE)
+        Printf("%s: open(%s) failed!\n", attempted ? DRwork : NameText, host_mode(&m));
+    if (m.fail & FAIL_HALT) Error("");
+    if (m.fail & FAIL_QUIT) {
+        ACC = 255;
+        LIBexit();
+    }
 }
 
 uint16_t Xclose(uint16_t n) {
+    if (CapFile && n == CapFile) return 0;
     if (n >= 1 && n <= 3) return 0;
     if (n >= 4 && n <= STREAM_SLOTS) {
         FILE *f = OSfiles[n - 1];
-        if (f) {
-            if (fclose(f) != 0) return 0xFFFF;
-            OSfiles[n - 1] = nullptr;
-        }
-        return 0;
+        if (!f) return 0;
+        // The host releases the stream even when its close fails, so the
+        // slot is emptied either way; only the result tells of the failure.
+        OSfiles[n - 1] = nullptr;
+        return fclose(f) != 0 ? 0xFFFF : 0;
     }
+    if (is_ram_stream(n)) return RDclose((uint8_t)(n - STREAM_RAM));
     return 0xFFFF;
 }
 
-uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
-    FILE *f = host_stream(stream);
-    return f ? (uint16_t)fwrite(buffer, 1, length, f) : 0;
+void LIBfopen() { Xopen(Arg0(), Arg1()); }
+
+void LIBfclose() { ACC = (uint8_t)Xclose(Arg0()); }
+
+void LIBfflush() {
+    uint16_t n = Arg0();
+    if (n < 1 || n > STREAM_SLOTS) {
+        ACC = 255;
+        return;
+    }
+    // An empty slot flushes every open output stream.
+    ACC = fflush(OSfiles[n - 1]) != 0 ? 0xFFFF : 0;
 }
 
-uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream) {
-    FILE *f = host_stream(stream);
-    if (!f) return 0;
-    if (stream == 1) KBstd();
-    return (uint16_t)fread(buffer, 1, length, f);
+void LIBrewind() {
+    uint16_t n = Arg0();
+    if (is_ram_stream(n)) {
+        RDrewind((uint8_t)(n - STREAM_RAM));
+        return;
+    }
+    FILE *f = Xhost(n);
+    if (f) rewind(f);
 }
 
-void Xputc(uint8_t ch, uint16_t stream) {
-    ACC = 0xFFFF;
-    FILE *f = host_stream(stream);
+void LIBfseek() {
+    ACC = 255;
+    FILE *f = Xhost(Arg3());
     if (!f) return;
-    ACC = ch;
-    putc(ch, f);
+    int32_t offset = (int32_t)(((uint32_t)Arg2() << 16) | Arg1());
+    ACC = fseek(f, (long)offset, (int)Arg0()) != 0 ? 0xFFFF : 0;
 }
 
-uint16_t XFputs(const char *text, uint16_t stream) {
-    FILE *f = host_stream(stream);
-    if (!f) return 0xFFFF;
-    return fputs(text, f) < 0 ? 0xFFFF : 0;
+void LIBftell() {
+    ACC = 0;
+    FILE *f = Xhost(Arg2());
+    if (!f) return;
+    uint32_t pos = (uint32_t)ftell(f);  // a failure (-1) stores all ones
+    WRmem2(Arg0(), (uint16_t)pos);
+    WRmem2(Arg1(), (uint16_t)(pos >> 16));
 }
 
-uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream) {
-    FILE *f = host_stream(stream);
-    buffer[0] = 0;
-    if (!f) return 0;
-    if (stream == 1) KBstd();
-    uint16_t len = 0;
-    int ch = 0;
-    while (len < size && (ch = getc(f)) != EOF && ch != '\n')
-        if (ch != '\r') buffer[len++] = (char)ch;
-    buffer[len] = 0;
-    return (ch == EOF && len == 0) ? 0 : 0xFF;
+// Names go to the host exactly as written: no drive, directory or case.
+void LIBdelete() {
+    DataString(NameText, sizeof NameText, Arg0());
+    uint8_t d = XFname(NameText);
+    if (d != 255) {
+        ACC = RDerase(d);
+        return;
+    }
+    ACC = remove(NameText) != 0 ? 0xFFFF : 0;
+}
+
+void LIBrename() {
+    DataString(NameText, sizeof NameText, Arg0());
+    DataString(NewNameText, sizeof NewNameText, Arg1());
+    ACC = rename(NameText, NewNameText) != 0 ? 0xFFFF : 0;
+}
+
+void LIBsetCapture() {
+    uint16_t n = Arg0();
+    if (n >= 1 && n <= 3) return;
+    bool open = false;
+    if (n >= 4 && n <= STREAM_SLOTS) open = OSfiles[n - 1] != nullptr;
+    if (is_ram_stream(n)) open = RDcsec[n - STREAM_RAM] != 0;
+    CapFile = open ? n : 0;
+}
+
+void LIBfreopen() {
+    ACC = 0;
+    uint16_t s = Arg3();
+    if (s < 1 || s > STREAM_SLOTS) return;
+    Xclose(s);
+    Xopen(Arg0(), Arg2());
+    uint16_t got = ACC;
+    if (!got) return;
+    ACC = 0;
+    if (is_ram_stream(got)) {
+        // A RAM-drive file has no host handle to move into the slot.
+        RDclose((uint8_t)(got - STREAM_RAM));
+        return;
+    }
+    if (got != s) {
+        // Only the capture stream is still open here; its handle would be
+        // lost, so it is closed (capture follows the stream number).
+        if (s >= 4 && OSfiles[s - 1]) fclose(OSfiles[s - 1]);
+        OSfiles[s - 1] = OSfiles[got - 1];
+        OSfiles[got - 1] = nullptr;
+    }
+    ACC = s;
 }

@@ -1,0 +1,207 @@
+"""Formatted output and input: the formatter's conversions, flags, widths and
+cuts, the argument walk of the variadic calls, and the scanner."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from zoktest import case, run_file  # noqa: E402
+from libcalls import DEC, HEX, NL, asm_string, call, dump, program, show  # noqa: E402
+
+
+def sprintf_table(rows):
+    """One program: for each (format, args) row, sprintf into buf and print
+    "[text] length" on its own line. String arguments become data labels."""
+    body, data = [], ["buf: ds 300"]
+    for n, (fmt, args) in enumerate(rows):
+        data.append("f%d: dz %s" % (n, asm_string(fmt)))
+        ops = []
+        for k, a in enumerate(args):
+            if isinstance(a, str):
+                data.append("s%d_%d: dz %s" % (n, k, asm_string(a)))
+                ops.append("#s%d_%d" % (n, k))
+            else:
+                ops.append(a & 0xFFFF)
+        body.append(call("sprintf", "#buf", "#f%d" % n, *ops, variadic=True))
+        body.append("        call pdec\n" + show("buf") + NL)
+    return program("".join(body), "\n".join(data))
+
+
+def expected_lines(rows):
+    return "".join("%d[%s]\n" % (len(t), t) for t in rows) + "\n"
+
+
+# The formatter's own rules, each row: format, arguments, text.
+FIELD_ROWS = [
+    ("%5d", [42], "   42"),
+    ("%-5d", [42], "42   "),
+    ("%05d", [-42], "-0042"),
+    ("%5d", [-42], "-  42"),
+    ("%-5d|", [-42], "-42  |"),
+    ("%2d", [12345], "12"),
+    ("%2d", [-123], "-1"),
+    ("%1d", [-5], "-5"),
+    ("%d", [0x8000], "-32768"),
+    ("%d", [0xFFFF], "-1"),
+    ("%u", [0xFFFF], "65535"),
+    ("%d %u %x %o", [0, 0, 0, 0], "0 0 0 0"),
+    ("%x", [255], "FF"),
+    ("%x", [0xABCD], "ABCD"),
+    ("%04x", [10], "000A"),
+    ("%o", [8], "10"),
+    ("%o", [0xFFFF], "177777"),
+    ("%3s", ["abcdef"], "abc"),
+    ("%-6s|", ["ab"], "ab    |"),
+    ("%06s", ["ab"], "0000ab"),
+    ("%s|%s", ["", "xy"], "|xy"),
+    ("%c", [0x4142], "B"),
+    ("a%cb", [0], "ab"),
+    ("%3c|%-3c|", [0x41, 0x42], "  A|B  |"),
+    ("%%", [], "%"),
+    ("%5%", [], "    %"),
+    ("%%%d", [9], "%9"),
+    ("%ld%d", [7], "ld7"),
+    ("%q%d", [5], "q5"),
+    ("%-03d", [7], "700"),
+    ("%0d", [3], "3"),
+    ("abc%", [1], "abc"),
+    ("ab%5", [1], "ab     "),
+    ("ab%-3", [1], "ab   "),
+    ("%d,%s,%c,%x", [-1, "zz", 0x21, 0x1F], "-1,zz,!,1F"),
+    ("\x80\xff%s", ["\x90"], "\x80\xff\x90"),
+]
+
+
+def host_rows():
+    """Formats on which this formatter and the host's printf agree by
+    definition: no cut (width 0 or at least the text's length) and, for
+    negative numbers, the sign first ('0' padding or left-justified)."""
+    rows = []
+    for conv, py in (("d", "d"), ("u", "d"), ("x", "X"), ("o", "o")):
+        for flag in ("", "-", "0"):
+            for width in ("", "1", "4", "7"):
+                for v in (0, 1, 42, 4095, 32767, 0xFFFF, -1, -300):
+                    if v < 0 and (conv != "d" or flag == ""):
+                        continue
+                    if conv == "d" and v > 32767:
+                        continue
+                    if flag and not width:
+                        continue
+                    text = ("%" + flag + width + py) % v
+                    if width and len(text) > int(width):
+                        continue
+                    rows.append(("%" + flag + width + conv, [v], text))
+    return rows
+
+
+HOST_ROWS = host_rows()
+
+LONG = "x" * 200
+
+
+CASES = [
+    case("formatter field rules",
+         src=sprintf_table([(f, a) for f, a, _ in FIELD_ROWS]),
+         stdout=expected_lines([t for _, _, t in FIELD_ROWS])),
+    case("formatter agrees with host printf",
+         src=sprintf_table([(f, a) for f, a, _ in HOST_ROWS]),
+         stdout=expected_lines([t for _, _, t in HOST_ROWS])),
+    # printf writes to standard output and returns the length; fprintf to a
+    # stream that is not open still returns the length and writes nothing.
+    case("printf and fprintf",
+         src=program(call("printf", "#f1", -7, "#hi", variadic=True) + DEC + NL +
+                     call("fprintf", 3, "#f2", 5, variadic=True) + DEC + NL +
+                     call("fprintf", 2, "#f2", 6, variadic=True) + DEC + NL +
+                     call("fprintf", 99, "#f2", 7, variadic=True) + DEC + NL +
+                     call("fprintf", 9, "#f2", 8, variadic=True) + DEC + NL,
+                     'f1: dz "%d|%s", 10\nf2: dz "x=%d"\nhi: dz "hi"'),
+         stdout="-7|hi\n6 \n3 \nx=63 \n3 \n3 \n\n", stderr="x=5"),
+    # Texts for Buffer are cut at 127 characters, also wide fields; sprintf
+    # writes into the data space and keeps the whole text.
+    case("long texts",
+         src=program(call("printf", "#fs", "#long", variadic=True) + DEC + NL +
+                     call("printf", "#fw", 1, variadic=True) + DEC + NL +
+                     call("sprintf", "#buf", "#fs", "#long", variadic=True) + DEC +
+                     call("strlen", "#buf") + DEC + NL +
+                     call("sprintf", "#buf", "#fw", 1, variadic=True) + DEC + NL,
+                     'fs: dz "<%s>"\nfw: dz "%300d"\nlong: dz "' + LONG + '"\nbuf: ds 400'),
+         stdout="<" + LONG[:126] + "127 \n" + " " * 127 + "127 \n202 202 \n300 \n\n"),
+    # System call 18 takes the list's address: the format lies just below it.
+    case("format from an argument list",
+         src=program(call("_format_", "#lst+6", "#buf") + DEC + show("buf") + NL,
+                     'buf: ds 20\nfmt: dz "%d-%d"\nlst: dw 5, 9, fmt'),
+         stdout="3 [9-5]\n\n"),
+    # sprintf at the top of the data space stops so that the NUL is the last
+    # byte: nothing wraps round to data address 0.
+    case("sprintf at the end of the data space",
+         src=program(dump("0", 1) + call("sprintf", 0xFFFA, "#fmt", 123, variadic=True) + DEC +
+                     dump("0xFFFA", 6) + dump("0", 1) + NL,
+                     'fmt: dz "ab%dcd"'),
+         stdout_re=r"([0-9A-F]{2}) 5 61 62 31 32 33 00 \1 \n\n"),
+]
+
+
+def scan_case(name, text, fmt, kinds, count):
+    """sscanf of text with fmt into destinations d0..; kinds lists per
+    destination 'w' (print the word) or a byte count to dump; count is the
+    expected result. The destinations start filled with 0xEE."""
+    body = call("memset", "#d0", 0xEE, 64)
+    dests = ["#d%d" % k for k in range(len(kinds))]
+    body += call("sscanf", "#inp", "#fmt", *dests, variadic=True) + HEX
+    for k, kind in enumerate(kinds):
+        if kind == "w":
+            body += "        ld d%d\n" % k + HEX
+        else:
+            body += dump("d%d" % k, kind)
+    data = "inp: dz %s\nfmt: dz %s\n" % (asm_string(text), asm_string(fmt))
+    data += "\n".join("d%d: ds 16" % k for k in range(4))
+    return case(name, src=program(body + NL, data), stdout=count + "\n\n")
+
+
+SCANS = [
+    ("blanks then number and word", "  12 abc", "%d %s", ["w", 4], "0002 000C 61 62 63 00 "),
+    ("width splits digits", "12345", "%3d%d", ["w", "w"], "0002 007B 002D "),
+    ("no 0x prefix", "0x1F", "%x", ["w"], "0001 0000 "),
+    ("unsigned takes no sign", "-7", "%u", ["w"], "0000 0000 "),
+    ("negative", "-12", "%d", ["w"], "0001 FFF4 "),
+    ("lone minus", "-", "%d", ["w"], "0000 0000 "),
+    ("c keeps the blank", " x", "%c", [2], "0001 20 EE "),
+    ("c with width ends with NUL", "abc", "%2c", [3], "0001 61 62 00 "),
+    ("c wider than the input", "ab", "%5c", [4], "0001 61 62 00 EE "),
+    ("c at the end of input", "", "%c", [2], "0000 00 EE "),
+    ("literal mismatch passed over", "1;2", "%d,%d", ["w", "w"], "0001 0001 0000 "),
+    ("literal match", "1,2", "%d,%d", ["w", "w"], "0002 0001 0002 "),
+    ("binary", "101", "%b", ["w"], "0001 0005 "),
+    ("octal stops at 9", "19", "%o", ["w"], "0001 0001 "),
+    ("hex cases and wrap", "ff FFFF 70000", "%x%x%u", ["w", "w", "w"], "0003 00FF FFFF 1170 "),
+    ("letters beyond the base", "z G", "%x%x", ["w", "w"], "0000 0000 0000 "),
+    ("unknown conversion gives 0", "12", "%d %ld", ["w"], "0000 000C "),
+    ("percent at the end gives 0", "5", "%d%", ["w"], "0000 0005 "),
+    ("percent item takes a destination", "5%6", "%d%%%d", ["w", 2, "w"], "0002 0005 EE EE 0006 "),
+    ("string width", "abcdef", "%3s%s", [4, 4], "0002 61 62 63 00 64 65 66 00 "),
+    ("empty input stores", "", "%d%s", ["w", 2], "0000 0000 00 EE "),
+    ("tab is blank, CR is not", "\t7 \r8", "%d%d", ["w", "w"], "0001 0007 0000 "),
+    ("line feed is no blank", "a\nb c", "%s", [4], "0001 61 0A 62 00 "),
+    ("single digit width", "12 34", "%1d%d", ["w", "w"], "0002 0001 0002 "),
+]
+CASES += [scan_case("sscanf " + n, t, f, k, c) for n, t, f, k, c in SCANS]
+
+CASES += [
+    # scanf reads one line per call (CR dropped); at end of input it gives
+    # 0xFFFF and stores nothing.
+    case("scanf lines then end of input",
+         src=program(call("scanf", "#f1", "#w1", "#s1", variadic=True) + HEX +
+                     "        ld w1\n" + HEX + show("s1") + NL +
+                     call("scanf", "#f2", "#w2", variadic=True) + HEX + "        ld w2\n" + HEX + NL +
+                     call("scanf", "#f2", "#w3", variadic=True) + HEX + "        ld w3\n" + HEX + NL +
+                     call("fscanf", 99, "#f2", "#w3", variadic=True) + HEX + NL,
+                     'f1: dz "%d %s"\nf2: dz "%d"\nw1: dw 0\ns1: ds 20\nw2: dw 0\nw3: dw 0xEEEE'),
+         stdin="12 ab\n7\r\n",
+         stdout="0002 000C [ab]\n0001 0007 \nFFFF EEEE \nFFFF \n\n"),
+    case("fscanf on standard input",
+         src=program(call("fscanf", 1, "#f", "#w", variadic=True) + HEX + "        ld w\n" + HEX + NL,
+                     'f: dz "%x"\nw: dw 0'),
+         stdin="beef\n", stdout="0001 BEEF \n\n"),
+]
+
+if __name__ == "__main__":
+    run_file(CASES)
