@@ -137,25 +137,9 @@ static uint16_t load_nested(const char *name, const CallerState *caller) {
     return LOAD_FAILED;
 }
 
-// Folds the name in place like the file system's FIXfile: lower case, '\\'
-// becomes '/', a run of separators becomes one '/'.
-// TODO(lead): replace with FIXfile from fs/fs.h once it is on main.
-static void fold_name(uint16_t addr) {
-    uint16_t write = addr;
-    for (uint32_t read = 0; read < 0x10000u; read++) {
-        uint8_t ch = RDmem1((uint16_t)(addr + read));
-        if (ch >= 'A' && ch <= 'Z') ch = (uint8_t)(ch + 32);
-        bool sep = ch == '/' || ch == '\\';
-        WRmem1(write, sep ? '/' : ch);
-        if (!ch) return;
-        uint8_t next = RDmem1((uint16_t)(addr + read + 1));
-        if (!(sep && (next == '/' || next == '\\'))) write++;
-    }
-}
-
 void LIBexec() {
     uint16_t name_addr = Arg1(), text_addr = Arg0();
-    fold_name(name_addr);
+    FIXfile(name_addr);
     // Whole, so that a name too long for a host path is reported as not
     // found by the loader's search instead of being tried cut.
     DataString(NameText, sizeof NameText, name_addr);
