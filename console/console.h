@@ -10,6 +10,10 @@ void ConsoleInit();
 // program wrote is on the screen during the pause); returns the host result.
 int USsleep(uint16_t ms);
 
+// Clears the look-ahead, the end-of-input mark, the tracked position and the
+// insert mode. Used only by the fuzz harness between inputs.
+void ConsoleReset();
+
 // Keyboard.
 enum { KVAL_COUNT = 29 };
 extern const int32_t Kval2[KVAL_COUNT];  // key codes of the special keys

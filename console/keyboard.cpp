@@ -177,3 +177,10 @@ void LIBkbtst() {
 }
 
 void LIBVgetc() { ACC = Vkey(); }
+
+void ConsoleReset() {
+    KBpend = 0;
+    KBended = false;
+    Vxpos = Vypos = 0;
+    VgsIns = 0;
+}

@@ -6,5 +6,11 @@
 
 int USsleep(uint16_t ms) {
     fflush(stdout);
+#ifdef ZOK_FUZZ
+    // The fuzz build never waits: a poll or a delay succeeds at once.
+    (void)ms;
+    return 0;
+#else
     return usleep((useconds_t)ms * 1000u);
+#endif
 }

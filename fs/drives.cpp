@@ -56,3 +56,11 @@ uint8_t DRset(const char *text) {
     DRcur = DRbas = (uint8_t)len;
     return DRput();
 }
+
+void FsReset() {
+    memset(DRxtxt, 0, sizeof DRxtxt);
+    memset(DRxbas, 0, sizeof DRxbas);
+    memset(DRxcur, 0, sizeof DRxcur);
+    memset(DRwork, 0, sizeof DRwork);
+    DRwd = DRcd = DRbas = DRcur = 0;
+}

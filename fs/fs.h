@@ -16,6 +16,10 @@ extern uint8_t DRcd;                   // current drive
 extern uint8_t DRbas;                  // root length of the working drive
 extern uint8_t DRcur;                  // current-directory length of the working drive
 
+// Unmaps every drive and clears the working state. Used only by the fuzz
+// harness between inputs.
+void FsReset();
+
 // Table operations: true is 0xFF, false is 0.
 uint8_t ISdrive(int c);  // 0..25 for a letter of either case, 255 otherwise
 int ISdir(int c);        // a backslash reads as a slash

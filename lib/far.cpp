@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/lib.h"
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
@@ -122,4 +123,13 @@ void LIBcopy_seg() {
     if (count > to_room) count = to_room;
     if (count > from_room) count = from_room;
     for (size_t i = 0; i < count; i++) to[i] = from[i];
+}
+
+void LibReset() {
+    for (int i = 0; i < FAR_SLOTS; i++) {
+        free(FarSeg[i]);
+        FarSeg[i] = nullptr;
+        FarSiz[i] = 0;
+    }
+    FMTap = 0;
 }

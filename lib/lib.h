@@ -49,6 +49,10 @@ uint16_t Strbeg(uint16_t string, uint16_t prefix);
 uint32_t Lget(uint16_t address);
 void Lput(uint16_t address, uint32_t value);
 
+// Frees every far segment and clears the variadic cursor: the state before
+// the first program. Used only by the fuzz harness between inputs.
+void LibReset();
+
 // Heap: block address or 0.
 uint16_t Malloc(uint16_t size);
 void Free(uint16_t block);

@@ -31,6 +31,10 @@ int OptionPass(int argc, char **argv);
 // combination shows the main help screen.
 void ResolveMode();
 
+// Clears the option byte and the help screens' first-screen mark. Used only
+// by the fuzz harness between inputs.
+void OptionsReset();
+
 // Help screens.
 extern const char Help[], HlpD[], HlpH[], HlpL[];
 void help(const char *text);

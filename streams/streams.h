@@ -26,6 +26,10 @@ void Xopen(uint16_t mode, uint16_t name);
 // Closes stream n: 0 on success, all ones on failure.
 uint16_t Xclose(uint16_t n);
 
+// Closes every host file of the table and drops the RAM drive: the state
+// before the first program. Used only by the fuzz harness between inputs.
+void StreamsReset();
+
 // Transfers between host memory and a stream.
 uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream);
 uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream);

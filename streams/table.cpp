@@ -164,6 +164,20 @@ void LIBftell() {
     WRmem2(Arg1(), (uint16_t)(pos >> 16));
 }
 
+#ifdef ZOK_FUZZ
+// The fuzz build keeps host names as written inside the scratch directory
+// the harness runs in: no absolute name and no ".." component.
+static bool host_name_allowed(const char *name) {
+    if (name[0] == '/') return false;
+    for (const char *p = name; *p; p++)
+        if ((p == name || p[-1] == '/') && p[0] == '.' && p[1] == '.' && (!p[2] || p[2] == '/'))
+            return false;
+    return true;
+}
+#else
+static bool host_name_allowed(const char *) { return true; }
+#endif
+
 // Names go to the host exactly as written: no drive, directory or case.
 void LIBdelete() {
     DataString(NameText, sizeof NameText, Arg0());
@@ -172,13 +186,31 @@ void LIBdelete() {
         ACC = RDerase(d);
         return;
     }
+    if (!host_name_allowed(NameText)) {
+        ACC = 0xFFFF;
+        return;
+    }
     ACC = remove(NameText) != 0 ? 0xFFFF : 0;
 }
 
 void LIBrename() {
     DataString(NameText, sizeof NameText, Arg0());
     DataString(NewNameText, sizeof NewNameText, Arg1());
+    if (!host_name_allowed(NameText) || !host_name_allowed(NewNameText)) {
+        ACC = 0xFFFF;
+        return;
+    }
     ACC = rename(NameText, NewNameText) != 0 ? 0xFFFF : 0;
+}
+
+void StreamsReset() {
+    for (FILE *&f : OSfiles) {
+        if (f && f != stdin && f != stdout && f != stderr) fclose(f);
+        f = nullptr;
+    }
+    CapFile = 0;
+    RDinit(0);
+    RDletter = 0;
 }
 
 void LIBsetCapture() {

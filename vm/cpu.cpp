@@ -20,6 +20,15 @@ jmp_buf *JmpHome;
 #ifdef ZOK_COUNT_INSNS
 unsigned long long KT_Count;
 #define KT_COUNT() (KT_Count++)
+#elif defined(ZOK_FUZZ)
+// An endless loop of the program must end the run, not the fuzzer.
+unsigned long long KT_Count, KT_Budget = 1u << 18;
+[[noreturn]] static void KT_spent() { Error("!:Budget"); }
+#define KT_COUNT()                                      \
+    do {                                                \
+        if (__builtin_expect(++KT_Count > KT_Budget, 0)) \
+            KT_spent();                                 \
+    } while (0)
 #else
 #define KT_COUNT() ((void)0)
 #endif
@@ -87,6 +96,9 @@ static inline void KT_syscall() {
     KT_Lib = RDcode1(PC);
     PC++;
     if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
+#ifdef ZOK_FUZZ
+    KT_Count += SYS_COST;  // a call may work through the whole data space
+#endif
     LibFuns[KT_Lib].fn();
 }
 
@@ -121,7 +133,7 @@ static inline void KT_syscall() {
             case 0: acc = val; break;                                         \
             case 1: acc = (uint16_t)(acc + val); break;                       \
             case 2: acc = (uint16_t)(acc - val); break;                       \
-            case 3: acc = (uint16_t)(acc * val); break;                       \
+            case 3: acc = (uint16_t)((unsigned)acc * val); break; /* no int overflow */ \
             case 4:                                                           \
                 if (!val) {                                                   \
                     KT_SAVE();                                                \

@@ -15,6 +15,9 @@ char HomeDir[BUF_SIZE];
 const char *Ptr;
 struct termios Itty;
 uint8_t KBflag;
+#ifdef ZOK_FUZZ
+jmp_buf *ExitHome;
+#endif
 
 void Pc(int ch) { putc(ch, stdout); }
 
@@ -153,5 +156,8 @@ void Exit(int status) {
     KBstd();
     fflush(stdout);
     fflush(stderr);
+#ifdef ZOK_FUZZ
+    if (ExitHome) longjmp(*ExitHome, 1);
+#endif
     exit((uint16_t)status & 0xFF);
 }

@@ -1,5 +1,6 @@
 // Start-up, the program loader and the interpreter's own host messages.
 #pragma once
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <termios.h>
@@ -30,6 +31,11 @@ uint16_t Printf(const char *fmt, ...);
 void Dprintf(const char *fmt, ...);
 [[noreturn]] void Error(const char *fmt, ...);
 [[noreturn]] void Exit(int status);
+#ifdef ZOK_FUZZ
+// Fuzz harness only: while set, Exit returns here instead of ending the
+// process, so one process can run input after input.
+extern jmp_buf *ExitHome;
+#endif
 void KBstd();
 // The message formatter: at most cap - 1 characters and a NUL are written.
 uint16_t _Format_(char *out, size_t cap, const char *fmt, va_list args);

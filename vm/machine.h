@@ -67,3 +67,14 @@ size_t DataStrlen(uint16_t addr);
 // The processor and its run loop.
 uint8_t KT_run();
 void ktgo2();
+
+#ifdef ZOK_FUZZ
+// Fuzz build: instructions executed in this run and the budget after which
+// the run ends with "!:Budget"; each system call costs SYS_COST of it.
+enum { SYS_COST = 256 };
+extern unsigned long long KT_Count, KT_Budget;
+#endif
+// Puts the machine back to its state before the first load: frees every
+// program block (nested ones too) and clears the registers, the library gate
+// and the start-up buffers. Used only by the fuzz harness between inputs.
+void VmReset();

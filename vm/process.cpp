@@ -30,6 +30,14 @@ unsigned ExecDepth;  // nested runs in progress; 0 while the first program runs
 static char NameText[TEXT_SIZE];
 static char ArgText[TEXT_SIZE];
 
+#ifdef ZOK_FUZZ
+// The fuzz harness ends a run from any depth, past the LIBexec frames that
+// hold the callers' blocks: each level records its caller's block here so
+// VmReset can free them. The fuzz build refuses deeper nesting.
+enum { FUZZ_DEPTH = 32 };
+static uint8_t *CallerBlocks[FUZZ_DEPTH];
+#endif
+
 // Takes the next word at Ptr into word (NUL-terminated) and advances Ptr;
 // returns its length, 0 when there is none. A quoted word keeps its blanks;
 // a word longer than 255 characters is cut there and the rest is skipped.
@@ -147,7 +155,17 @@ void LIBexec() {
 
     CallerState caller;
     save_caller(&caller);
+#ifdef ZOK_FUZZ
+    if (ExecDepth >= FUZZ_DEPTH) {
+        ACC = 1;
+        return;
+    }
+    CallerBlocks[ExecDepth] = MemCode;
+#endif
     if (load_nested(NameText, &caller) != 0) {
+#ifdef ZOK_FUZZ
+        CallerBlocks[ExecDepth] = nullptr;
+#endif
         ACC = 1;
         return;
     }
@@ -161,9 +179,17 @@ void LIBexec() {
     ExecDepth--;
     free(MemCode);
     restore_caller(&caller);
+#ifdef ZOK_FUZZ
+    CallerBlocks[ExecDepth] = nullptr;
+#endif
 }
 
 void LIBsystem() {
+#ifdef ZOK_FUZZ
+    // Fuzzed programs never reach the host shell: the call fails as
+    // system() does when no shell can be started.
+    ACC = 0xFFFF;
+#else
     uint16_t addr = Arg0();
     size_t len = DataStrlen(addr);
     char *command = (char *)malloc(len + 1);
@@ -178,6 +204,7 @@ void LIBsystem() {
     int status = system(command);
     free(command);
     ACC = (uint16_t)status;
+#endif
 }
 
 void LIBabort() {
@@ -209,4 +236,29 @@ void LIBlongjmp() {
     ACC = Arg0();
     PC = RDmem2(buffer);
     SP = RDmem2((uint16_t)(buffer + 2));
+}
+
+void VmReset() {
+#ifdef ZOK_FUZZ
+    // A caller's block is the current one when the run ended while its
+    // nested program was still being loaded.
+    for (uint8_t *&block : CallerBlocks) {
+        if (block && block != MemCode) free(block);
+        block = nullptr;
+    }
+    KT_Count = 0;
+#endif
+    free(MemCode);
+    MemCode = MemData = nullptr;
+    CodeSize = 0;
+    PC = SP = ACC = INDEX = Alt = 0;
+    KT_Flags = KT_Opcode = KT_Lib = 0;
+    JmpHome = nullptr;
+    LibFunSiz = 0;
+    UniMem = 0;
+    ExecDepth = 0;
+    memset(Buffer, 0, sizeof Buffer);
+    memset(HomeDir, 0, sizeof HomeDir);
+    Ptr = nullptr;
+    KBflag = 0;
 }
