@@ -108,7 +108,7 @@ static bool heap_end(uint16_t *end) {
 void LIBmalloc() { ACC = Malloc(Arg0()); }
 
 void LIBcalloc() {
-    uint16_t n = (uint16_t)(Arg0() * Arg1());
+    uint16_t n = (uint16_t)((uint32_t)Arg0() * Arg1());  // unsigned: no int overflow
     ACC = Malloc(n);
     if (ACC == 0) return;
     for (uint32_t i = 0; i < n; i++) WRmem1((uint16_t)(ACC + i), 0);
