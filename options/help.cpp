@@ -98,8 +98,4 @@ void HelpSelect(char selector) {
     Exit(0);
 }
 
-// Here rather than with the option pass: the first-screen mark is this file's.
-void OptionsReset() {
-    Opt = 0;
-    sl = 0;
-}
+void HelpReset() { sl = 0; }

@@ -119,9 +119,12 @@ static void ini_line() {
     CmdArg();
 }
 
+// The option file being read: a line of it may end the process.
+static FILE *IniFile;
+
 void load_ini() {
     DRbas = 0;  // the whole name is subject to the translation mode
-    FILE *file = UFopen(Buffer, "rvq");
+    FILE *file = IniFile = UFopen(Buffer, "rvq");
     if (!file) {
         Ps("?");
         Ps(Buffer);
@@ -131,6 +134,14 @@ void load_ini() {
     // At most 126 characters at a time: a longer line comes in pieces.
     while (fgets(Buffer, BUF_SIZE - 1, file)) ini_line();
     fclose(file);
+    IniFile = nullptr;
+}
+
+void OptionsReset() {
+    if (IniFile) fclose(IniFile);
+    IniFile = nullptr;
+    Opt = 0;
+    HelpReset();
 }
 
 static void builtin_options() {

@@ -31,9 +31,11 @@ int OptionPass(int argc, char **argv);
 // combination shows the main help screen.
 void ResolveMode();
 
-// Clears the option byte and the help screens' first-screen mark. Used only
-// by the fuzz harness between inputs.
+// Closes an option file left open by a line that ended the process, clears
+// the option byte and the help screens' first-screen mark (HelpReset). Used
+// only by the fuzz harness between inputs.
 void OptionsReset();
+void HelpReset();
 
 // Help screens.
 extern const char Help[], HlpD[], HlpH[], HlpL[];

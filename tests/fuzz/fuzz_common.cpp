@@ -24,7 +24,8 @@ enum {
 };
 
 static char Scratch[64];
-static char HomeCwd[4096];  // the fuzzer's own working directory: corpus paths are relative to it
+static char HomeCwd[4096];
+static int FirstFreeFd = -1;  // lowest free descriptor before the first run: a higher one after a run is a leak  // the fuzzer's own working directory: corpus paths are relative to it
 
 const char *FuzzScratch() { return Scratch; }
 
@@ -61,6 +62,17 @@ void FuzzSetup() {
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     tcgetattr(0, &Itty);
+}
+
+static int lowest_free_fd() {
+    int fd = dup(0);
+    close(fd);
+    return fd;
+}
+
+// Taken at the first run, once libFuzzer has set up its own descriptors.
+void FuzzBegin() {
+    if (FirstFreeFd < 0) FirstFreeFd = lowest_free_fd();
 }
 
 void FuzzCleanScratch() {
@@ -103,6 +115,12 @@ void FuzzResetAll() {
     FsReset();
     OptionsReset();
     VmReset();
+    // Every file a run opened must be closed by now, or they pile up.
+    int fd = lowest_free_fd();
+    if (fd != FirstFreeFd) {
+        fprintf(stderr, "fuzz: descriptor %d left open by the run\n", fd - 1);
+        abort();
+    }
 }
 
 void FuzzMountScratch() {

@@ -48,6 +48,7 @@ static void run_keys(const uint8_t *data, size_t size, size_t input) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzBegin();
     size_t start = 0;
     if (size >= HEADER) {
         start = HEADER + data[7];

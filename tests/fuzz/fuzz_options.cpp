@@ -58,6 +58,7 @@ static int split_words(const uint8_t *data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzBegin();
     if (size == 0 || !names_only_plain_files(data, size)) return 0;
     size_t area = data[0] % (ARG_TEXTS + 1);
     if (1 + area > size) area = size - 1;

@@ -30,6 +30,7 @@ static void run_program() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FuzzBegin();
     size_t program = size;
     const size_t mark = sizeof KEYS_MARK - 1;
     for (size_t i = 0; i + mark <= size; i++)
