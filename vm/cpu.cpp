@@ -1,5 +1,5 @@
 // The processor and its run loop. KT_run keeps the registers in locals and
-// returns only for the system-call opcode or an undefined one; every opcode's
+// returns only for an undefined opcode (it serves system calls itself); every opcode's
 // decode and operation are written once, in KT_EXEC, and expanded for each of
 // the 256 opcode values so the compiler folds the mode and operation tests.
 #include <cstdio>
@@ -45,35 +45,7 @@ void KT_input(uint8_t port) {
     ACC = 0;
 }
 
-// Word and byte access on the two spaces, wrapping at 0xFFFF. A word at any
-// address but 0xFFFF is one little-endian load; only 0xFFFF takes its high
-// byte from address 0.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-static inline uint16_t load_word(const uint8_t *base, uint16_t a) {
-    if (__builtin_expect(a != 0xFFFF, 1)) {
-        uint16_t v;
-        memcpy(&v, base + a, 2);
-        return v;
-    }
-    return (uint16_t)(base[0xFFFF] | (base[0] << 8));
-}
-static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
-    if (__builtin_expect(a != 0xFFFF, 1)) {
-        memcpy(base + a, &v, 2);
-        return;
-    }
-    base[0xFFFF] = (uint8_t)v;
-    base[0] = (uint8_t)(v >> 8);
-}
-#else
-static inline uint16_t load_word(const uint8_t *base, uint16_t a) {
-    return (uint16_t)(base[a] | (base[(uint16_t)(a + 1)] << 8));
-}
-static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
-    base[a] = (uint8_t)v;
-    base[(uint16_t)(a + 1)] = (uint8_t)(v >> 8);
-}
-#endif
+// Word and byte access on the two spaces, wrapping at 0xFFFF.
 #define C1(a) (code[(uint16_t)(a)])
 #define C2(a) load_word(code, (uint16_t)(a))
 #define D1(a) (data[(uint16_t)(a)])
@@ -95,6 +67,28 @@ static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
         INDEX = ix;       \
         KT_Flags = flags; \
     } while (0)
+
+#define KT_LOAD()         \
+    do {                  \
+        pc = PC;          \
+        sp = SP;          \
+        acc = ACC;        \
+        ix = INDEX;       \
+        flags = KT_Flags; \
+        code = MemCode;   \
+        data = MemData;   \
+    } while (0)
+
+// The run loop's dispatch step: serves the system call whose number is the
+// code byte at PC. The processor loop calls it directly for the SYS opcode, so
+// a call costs no exit from and re-entry into the loop; the registers are in
+// the globals while the call runs.
+static inline void KT_syscall() {
+    KT_Lib = RDcode1(PC);
+    PC++;
+    if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
+    LibFuns[KT_Lib].fn();
+}
 
 // Effective address of modes 1..7 (mode 0 is handled by each group).
 #define KT_ADDRESS(op)                            \
@@ -226,6 +220,12 @@ static inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
                 acc = ACC;                                                    \
                 break;                                                        \
             }                                                                 \
+            case 255:                                                         \
+                KT_SAVE();                                                    \
+                KT_Opcode = 255;                                              \
+                KT_syscall();                                                 \
+                KT_LOAD();                                                    \
+                break;                                                        \
             default:                                                          \
                 KT_SAVE();                                                    \
                 KT_Opcode = (uint8_t)op;                                      \
@@ -259,8 +259,8 @@ static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint
 uint8_t KT_run() {
     uint16_t pc = PC, sp = SP, acc = ACC, ix = INDEX;
     uint8_t flags = KT_Flags;
-    uint8_t *const code = MemCode;
-    uint8_t *const data = MemData;
+    uint8_t *code = MemCode;
+    uint8_t *data = MemData;
 #if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
 #define KT_LABEL(n) &&L_##n,
     static const void *const dispatch[256] = {KT_ALL(KT_LABEL)};
@@ -296,10 +296,7 @@ void ktgo2() {
                 Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
                 break;
             }
-            KT_Lib = RDcode1(PC);
-            PC++;
-            if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
-            LibFuns[KT_Lib].fn();
+            KT_syscall();
         }
     }
     JmpHome = outer;

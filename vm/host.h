@@ -12,7 +12,11 @@ extern const char *Ptr;         // shared text cursor
 extern struct termios Itty;     // terminal attributes of standard input at start
 extern uint8_t KBflag;          // 'U' while the terminal is in raw mode
 
-// Loader.
+// Loader. ktgo1 gives 0, LOAD_NOT_FOUND or LOAD_FAILED (no memory for the
+// block); both failures have printed their message and left the machine state
+// as it was.
+enum { LOAD_NOT_FOUND = 255, LOAD_FAILED = 254 };
+enum { MAX_ARGS = 256 };  // strings stack_index turns into the pointer array
 uint16_t ktgo1(const char *name);
 uint16_t Home(char *out, const char *name, const char *ext);
 void stack_string(const char *text);

@@ -8,7 +8,6 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { MAX_ARGS = 256 };  // strings stack_index turns into the pointer array
 
 // Set by Home when the candidate did not fit its buffer: such a path is
 // never opened.
@@ -87,10 +86,9 @@ uint16_t ktgo1(const char *name) {
     if (!f) {
         Ps(Buffer);
         Ps(": unable to open!\n");
-        return 255;
+        return LOAD_NOT_FOUND;
     }
     Dprintf("'%s'", Buffer);
-    PC = SP = INDEX = ACC = 0;
 
     uint8_t ilib, lo, hi;
     bool eof = false;
@@ -109,8 +107,12 @@ uint16_t ktgo1(const char *name) {
     size_t block_size = (size_t)size + 0x10000;
     uint8_t *block = (uint8_t *)malloc(block_size);
     if (!block) {
+        // Reported, not fatal here: a nested start must leave its caller
+        // running with its state untouched, and main ends the process.
         fclose(f);
-        Error(":%s load failed!", Buffer);
+        Printf(":%s load failed!", Buffer);
+        Pc('\n');
+        return LOAD_FAILED;
     }
     size_t image = fread(block, 1, block_size, f);
     bool too_long = image == block_size && getc(f) != EOF;
@@ -119,6 +121,8 @@ uint16_t ktgo1(const char *name) {
         free(block);
         Error("!:%s image too large", Buffer);
     }
+    // The registers change only once the load can no longer fail softly.
+    PC = SP = INDEX = ACC = 0;
     MemCode = block;
     MemData = block + size;
     CodeSize = size;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern uint16_t PC, SP, ACC, INDEX, Alt;
 extern uint8_t KT_Flags;
@@ -16,21 +17,43 @@ extern uint16_t CodeSize; // N of the running program
 
 extern jmp_buf *JmpHome;  // return point of the current run
 
+// Little-endian words at a 16-bit offset of a 64 KiB space: one load or store
+// at any address but 0xFFFF, whose high byte is at address 0.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline uint16_t load_word(const uint8_t *base, uint16_t a) {
+    if (__builtin_expect(a != 0xFFFF, 1)) {
+        uint16_t v;
+        memcpy(&v, base + a, 2);
+        return v;
+    }
+    return (uint16_t)(base[0xFFFF] | (base[0] << 8));
+}
+inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
+    if (__builtin_expect(a != 0xFFFF, 1)) {
+        memcpy(base + a, &v, 2);
+        return;
+    }
+    base[0xFFFF] = (uint8_t)v;
+    base[0] = (uint8_t)(v >> 8);
+}
+#else
+inline uint16_t load_word(const uint8_t *base, uint16_t a) {
+    return (uint16_t)(base[a] | (base[(uint16_t)(a + 1)] << 8));
+}
+inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
+    base[a] = (uint8_t)v;
+    base[(uint16_t)(a + 1)] = (uint8_t)(v >> 8);
+}
+#endif
+
 // Data space.
 inline uint8_t RDmem1(uint16_t a) { return MemData[a]; }
 inline void WRmem1(uint16_t a, uint8_t v) { MemData[a] = v; }
-inline uint16_t RDmem2(uint16_t a) {
-    return (uint16_t)(MemData[a] | (MemData[(uint16_t)(a + 1)] << 8));
-}
-inline void WRmem2(uint16_t a, uint16_t v) {
-    MemData[a] = (uint8_t)v;
-    MemData[(uint16_t)(a + 1)] = (uint8_t)(v >> 8);
-}
+inline uint16_t RDmem2(uint16_t a) { return load_word(MemData, a); }
+inline void WRmem2(uint16_t a, uint16_t v) { store_word(MemData, a, v); }
 // Code space (a code address at or above N reaches into the data space).
 inline uint8_t RDcode1(uint16_t a) { return MemCode[a]; }
-inline uint16_t RDcode2(uint16_t a) {
-    return (uint16_t)(MemCode[a] | (MemCode[(uint16_t)(a + 1)] << 8));
-}
+inline uint16_t RDcode2(uint16_t a) { return load_word(MemCode, a); }
 
 // Copies between host memory and the data space, wrapping at 0xFFFF.
 void DataRead(void *dst, uint16_t addr, size_t len);

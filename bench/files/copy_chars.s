@@ -10,18 +10,21 @@
         sys fopen
         addsp 4
         st out_s
-loop:   push in_s
-        sys getc
-        addsp 2
-        st ch
-        and #0xFF00             ; end of file has a high byte
-        jnz done
-        push ch
+; The arguments stay on the stack: slot 0 is IN for getc; after addsp 2 the
+; slots are OUT and the character for putc.
+        push #0
         push out_s
+        push in_s
+loop:   sys getc
+        st [sp+4]               ; the character slot of putc
+        shr #8                  ; end of file has a high byte
+        sjnz done
+        addsp 2
         sys putc
-        addsp 4
-        jmp loop
-done:   push out_s
+        subsp 2
+        sjmp loop
+done:   addsp 6
+        push out_s
         sys fclose
         addsp 2
         sys exit
