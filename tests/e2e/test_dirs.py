@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
-from zfiles import NL, SHOW, call, options_built, program  # noqa: E402
+from zfiles import NL, SHOW, call, options_built, program, rundir_length  # noqa: E402
 
 
 class Steps:
@@ -149,6 +149,23 @@ def getdir_wrap_steps():
     return s.program(head="low: ds 8")
 
 
+def long_names():
+    """Directory names whose host paths are 126 and 127 characters long: the
+    first leaves room for the drive text's trailing slash, the second not."""
+    return "L" * (125 - rundir_length()), "M" * (126 - rundir_length())
+
+
+def long_steps():
+    fits, too_long = long_names()
+    s = Steps()
+    s.op("chdir", too_long)
+    s.getdir()
+    s.op("chdir", fits)
+    s.code += call("getdir", "#buf") + SHOW + "        ldi #buf\n        call pstr\n"
+    s.nl()
+    return s.program()
+
+
 CASES = [
     case("nested changes with '..', refusals and the program's form of the directory",
          src=chdir_steps(), dirs=["SUB/DEEP", "SUB/deep2"], files={"SUB/F.TXT": "f"},
@@ -170,6 +187,9 @@ CASES = [
          check=lambda d, r: None if os.path.isdir(os.path.join(d, "SUB", "ON_C")) else "ON_C missing"),
     case("getdir into a buffer at the end of the data space wraps to address 0",
          src=getdir_wrap_steps(), dirs=["ABC"], stdout="0000 0000 ABC/\n\n"),
+    case("a directory whose drive text would not fit its trailing slash is refused",
+         src=long_steps(), dirs=list(long_names()),
+         stdout="00FF 0000 [] 0000 0000 %s/\n\n" % long_names()[0]),
 ]
 
 

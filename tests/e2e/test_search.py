@@ -126,11 +126,13 @@ def tree(rundir):
     os.symlink("../w/a.c", os.path.join(x, "flink"))
     with open(os.path.join(x, "plain"), "w") as f:
         f.write("p")
+    os.mkdir(os.path.join(x, "rodir"), 0o555)
+    os.chmod(os.path.join(x, "rodir"), 0o555)
 
 
 TREE_FILES = {"w/a.c": "a", "w/B.C": "bb", "w/notes": "n", "w/r.txt": "r", "w/Mixed.Txt": "m",
               "w/sub/inner.txt": "i"}
-F, RO, D = "C000", "C001", "8010"
+F, RO, D = "C000", "C001", "8010"  # attribute words
 WRITABLE = {"a.c": F, "B.C": F, "notes": F, "Mixed.Txt": F}
 DIRS = {".": D, "..": D, "sub": D}
 ALL = dict(WRITABLE, **DIRS, **{"r.txt": RO})
@@ -160,7 +162,9 @@ SEARCHES = [
     ("w\\sub\\..\\a.c", 0, {"a.c": F}),
     ("C:\\w\\Mixed.Txt", 0, {"Mixed.Txt": F}),
     ("w\\mixed.txt", 0x37, {}),  # names compare exactly
-    ("x\\*", 0x40, {".": D, "..": D, "dlink": D, "flink": F, "plain": F}),
+    ("x\\*", 0x40, {".": D, "..": D, "dlink": D, "flink": F, "plain": F, "rodir": "8011"}),
+    ("x\\*", 0x10, {".": D, "..": D, "dlink": D, "flink": F, "plain": F}),
+    ("x\\*", 0x11, {".": D, "..": D, "dlink": D, "flink": F, "plain": F, "rodir": "8011"}),
     ("x\\*", 0, {"flink": F, "plain": F}),
 ]
 
