@@ -153,7 +153,7 @@ def clean_env(rundir, extra):
     return env
 
 
-def start(cmd, **kw):
+def spawn(cmd, **kw):
     """Popen that waits out ETXTBSY: a freshly copied executable can still be
     open for writing in a child that another thread forked and that has not
     reached its exec yet."""
@@ -167,7 +167,7 @@ def start(cmd, **kw):
 
 
 def run_pipe(cmd, rundir, env, stdin, timeout):
-    p = start(cmd, cwd=rundir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    p = spawn(cmd, cwd=rundir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
               stderr=subprocess.PIPE, start_new_session=True)
     try:
         out, err = p.communicate(stdin, timeout=timeout)
@@ -185,7 +185,7 @@ def run_tty(cmd, rundir, env, keys, timeout):
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    p = start(cmd, cwd=rundir, env=env, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+    p = spawn(cmd, cwd=rundir, env=env, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
               start_new_session=True, preexec_fn=lambda: _take_tty(slave))
     os.close(slave)
     out = bytearray()
