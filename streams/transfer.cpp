@@ -144,7 +144,18 @@ void LIBputchar() { Xputc((uint8_t)Arg0(), 2); }
 // from the stack.
 static uint16_t slot(uint16_t k) { return RDmem2((uint16_t)(SP + 2 * k)); }
 
-void LIBputc() { Xputc((uint8_t)slot(1), slot(0)); }
+void LIBputc() {
+    uint16_t n = slot(0);
+    uint8_t ch = (uint8_t)slot(1);
+    // A host file (4..10) is never captured: write it directly.
+    FILE *f = n >= 4 && n <= STREAM_SLOTS ? OSfiles[n - 1] : nullptr;
+    if (f) {
+        ACC = ch;
+        putc_unlocked(ch, f);  // the host's result is not looked at
+        return;
+    }
+    Xputc(ch, n);
+}
 
 static char Text[0x10000 + 1];
 

@@ -839,7 +839,7 @@ static bool write_output(const std::string &path)
         fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return false;
     }
-    bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
+    bool ok = out.empty() || fwrite(out.data(), 1, out.size(), f) == out.size();
     ok = fclose(f) == 0 && ok;
     if (!ok)
         fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));

@@ -7,7 +7,7 @@ GROUP is one of
   encoding   statements assemble to the bytes the instruction set defines
   errors     bad sources give "file:line: message", status 1 and no output file
   roundtrip  assemble, disassemble, reassemble gives the same bytes, for every
-             .s file under examples/ and tests/, a source with every opcode in
+             .s file under examples/, tests/ and bench/, a source with every opcode in
              every mode, and byte files that are not well-formed programs
 Prints one line per failure and exits 1 if there was any.
 """
@@ -255,7 +255,7 @@ def round_trip_bytes(what, data):
 
 
 def source_files():
-    for top in ("examples", "tests"):
+    for top in ("examples", "tests", "bench"):
         for d, _, files in os.walk(os.path.join(ARGS.root, top)):
             for f in sorted(files):
                 if f.endswith(".s"):
