@@ -2,6 +2,7 @@
 // directory below it.
 #include <cstring>
 
+#include "fs/dirs.h"
 #include "fs/fs.h"
 
 char DRxtxt[DRIVES][BUF_SIZE];
@@ -63,4 +64,5 @@ void FsReset() {
     memset(DRxcur, 0, sizeof DRxcur);
     memset(DRwork, 0, sizeof DRwork);
     DRwd = DRcd = DRbas = DRcur = 0;
+    find_close();
 }
