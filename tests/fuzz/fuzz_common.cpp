@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio_ext.h>
@@ -23,9 +24,11 @@ enum {
     FILE_LIMIT = 4 << 20,  // bytes a run may write into one file
 };
 
+extern "C" void __sanitizer_report_error_summary(const char *text);
+
 static char Scratch[64];
 static char HomeCwd[4096];
-static int FirstFreeFd = -1;  // lowest free descriptor before the first run: a higher one after a run is a leak  // the fuzzer's own working directory: corpus paths are relative to it
+static int FdsBefore;  // descriptors open when the run began  // the fuzzer's own working directory: corpus paths are relative to it
 
 const char *FuzzScratch() { return Scratch; }
 
@@ -64,15 +67,30 @@ void FuzzSetup() {
     tcgetattr(0, &Itty);
 }
 
-static int lowest_free_fd() {
-    int fd = dup(0);
-    close(fd);
-    return fd;
+static int open_fds() {
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int n = 0;
+    while (readdir(dir)) n++;
+    closedir(dir);
+    return n;
 }
 
-// Taken at the first run, once libFuzzer has set up its own descriptors.
+// Opens /dev/null on descriptor fd when it is closed (-close_fd_mask closes
+// 1 and 2): otherwise the first file a run opens would become standard output.
+static void keep_open(int fd) {
+    if (fcntl(fd, F_GETFD) != -1) return;
+    int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+        dup2(null_fd, fd);
+        close(null_fd);
+    }
+}
+
 void FuzzBegin() {
-    if (FirstFreeFd < 0) FirstFreeFd = lowest_free_fd();
+    keep_open(1);
+    keep_open(2);
+    FdsBefore = open_fds();
 }
 
 void FuzzCleanScratch() {
@@ -116,9 +134,12 @@ void FuzzResetAll() {
     OptionsReset();
     VmReset();
     // Every file a run opened must be closed by now, or they pile up.
-    int fd = lowest_free_fd();
-    if (fd != FirstFreeFd) {
-        fprintf(stderr, "fuzz: descriptor %d left open by the run\n", fd - 1);
+    int fds = open_fds();
+    if (fds != FdsBefore) {
+        // On the sanitizer's report descriptor: libFuzzer may have closed stderr.
+        char msg[80];
+        snprintf(msg, sizeof msg, "fuzz: %d descriptors left open by the run", fds - FdsBefore);
+        __sanitizer_report_error_summary(msg);
         abort();
     }
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Called first in every run: notes the descriptors in use before the first.
+// Called first in every run: notes the descriptors open before it.
 void FuzzBegin();
 // Creates the scratch directory (removed again at exit), sends standard output to /dev/null and limits the size
 // of the files a run may write.
