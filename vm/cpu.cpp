@@ -23,7 +23,9 @@ unsigned long long KT_Count;
 #elif defined(ZOK_FUZZ)
 // An endless loop of the program must end the run, not the fuzzer.
 unsigned long long KT_Count, KT_Budget = 1u << 18;
+unsigned long long KT_Work;
 [[noreturn]] static void KT_spent() { Error("!:Budget"); }
+void KT_overworked() { KT_spent(); }
 #define KT_COUNT()                                      \
     do {                                                \
         if (__builtin_expect(++KT_Count > KT_Budget, 0)) \

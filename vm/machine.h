@@ -46,11 +46,25 @@ inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
 }
 #endif
 
+#ifdef ZOK_FUZZ
+// Fuzz build: a second budget, of data-space accesses made by library calls,
+// ends a run whose single call loops over the data space many times over
+// (concat of 65535 long sources, say) with "!:Budget".
+enum : unsigned long long { WORK_BUDGET = 1ull << 23 };
+extern unsigned long long KT_Work;
+[[noreturn]] void KT_overworked();
+inline void KT_work() {
+    if (__builtin_expect(++KT_Work > WORK_BUDGET, 0)) KT_overworked();
+}
+#else
+inline void KT_work() {}
+#endif
+
 // Data space.
-inline uint8_t RDmem1(uint16_t a) { return MemData[a]; }
-inline void WRmem1(uint16_t a, uint8_t v) { MemData[a] = v; }
-inline uint16_t RDmem2(uint16_t a) { return load_word(MemData, a); }
-inline void WRmem2(uint16_t a, uint16_t v) { store_word(MemData, a, v); }
+inline uint8_t RDmem1(uint16_t a) { KT_work(); return MemData[a]; }
+inline void WRmem1(uint16_t a, uint8_t v) { KT_work(); MemData[a] = v; }
+inline uint16_t RDmem2(uint16_t a) { KT_work(); return load_word(MemData, a); }
+inline void WRmem2(uint16_t a, uint16_t v) { KT_work(); store_word(MemData, a, v); }
 // Code space (a code address at or above N reaches into the data space).
 inline uint8_t RDcode1(uint16_t a) { return MemCode[a]; }
 inline uint16_t RDcode2(uint16_t a) { return load_word(MemCode, a); }

@@ -246,7 +246,7 @@ void VmReset() {
         if (block && block != MemCode) free(block);
         block = nullptr;
     }
-    KT_Count = 0;
+    KT_Count = KT_Work = 0;
 #endif
     free(MemCode);
     MemCode = MemData = nullptr;
