@@ -238,8 +238,13 @@ void LIBfreopen() {
     }
     if (got != s) {
         // Only the capture stream is still open here; its handle would be
-        // lost, so it is closed (capture follows the stream number).
-        if (s >= 4 && OSfiles[s - 1]) fclose(OSfiles[s - 1]);
+        // lost, so it is closed (capture follows the stream number). A
+        // standard stream's own host handle is replaced without a close, but
+        // a file that an earlier reopen put in its slot would be lost with
+        // its descriptor, so that is closed too.
+        FILE *old = OSfiles[s - 1];
+        bool host_standard = old == stdin || old == stdout || old == stderr;
+        if (old && (s >= 4 || !host_standard)) fclose(old);
         OSfiles[s - 1] = OSfiles[got - 1];
         OSfiles[got - 1] = nullptr;
     }

@@ -1,9 +1,12 @@
 """Faults the fuzz targets found, as behaviour of the interpreter itself:
 products of two 16-bit values, which overflowed a host int in the multiply
-opcode and in calloc, must wrap modulo 65536. GCC narrows these products
+opcode and in calloc, must wrap modulo 65536; reopening a standard stream
+again and again must not leak the file an earlier reopen put there (this
+file lowers the descriptor limit of the runs so that a leak shows). GCC narrows these products
 before its sanitizer looks, so the undefined behaviour itself shows only in
 the clang fuzz build: the raw inputs in tests/fuzz/regressions/ replay it."""
 import os
+import resource
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
@@ -30,10 +33,26 @@ CALLOC = (
     dump("__end+7", 2) + call("memchr", "#__end+9", 0xEE, 60) + HEX + NL
 )
 
+# Stream 2 reopened onto a file 1000 times, then written: every reopen must
+# succeed (a leaked descriptor per reopen exhausts the limit of 256), and the
+# file holds what was written after the last one.
+REOPENS = (
+    "        ld #1000\n        st n\n"
+    "again:  " + call("freopen", 2, "#fname", 0, "#fmode").lstrip() +
+    "        cmp #2\n        jnz ok\n        ld bad\n        inc\n        st bad\n"
+    "ok:     ld n\n        dec\n        st n\n        jnz again\n" +
+    call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL
+)
+REOPEN_DATA = 'n: dw 0\nbad: dw 0\nfname: dz "x.txt"\nfmode: dz "w"\ntail: dz "z"'
+
+resource.setrlimit(resource.RLIMIT_NOFILE, (256, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+
 CASES = [
     case("mul_immediate_wraps", src=program(MUL_IMMEDIATE), stdout=want(PRODUCTS) + "\n"),
     case("mul_direct_wraps", src=program(MUL_DIRECT, "w: dw 0"), stdout=want(PRODUCTS) + "\n"),
     case("calloc_product_wraps", src=program(CALLOC), stdout="0009 3C 00 0000 \n\n"),
+    case("reopen_standard_stream_repeatedly", src=program(REOPENS, REOPEN_DATA),
+         stdout="0000 \n\n", expect_files={"x.txt": "z"}),
 ]
 
 if __name__ == "__main__":
