@@ -19,12 +19,20 @@ uint16_t LibFunSiz;
 uint8_t KT_Lib;
 uint16_t UniMem;
 
+// A repeated start-up call (or a nested program's) must not lose the file
+// that a reopen put in a standard stream's slot: it is closed, not dropped.
+static void put_standard(int slot, FILE *host) {
+    FILE *old = OSfiles[slot];
+    if (old && old != stdin && old != stdout && old != stderr) fclose(old);
+    OSfiles[slot] = host;
+}
+
 void LIBinit() {
     if (INDEX != 0) {
         UniMem = INDEX;
-        OSfiles[0] = stdin;
-        OSfiles[1] = stdout;
-        OSfiles[2] = stderr;
+        put_standard(0, stdin);
+        put_standard(1, stdout);
+        put_standard(2, stderr);
         LibFunSiz = LIB_COUNT;
     } else if (Arg1() == 0) {
         ACC = 7;

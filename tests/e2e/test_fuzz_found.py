@@ -1,7 +1,8 @@
 """Faults the fuzz targets found, as behaviour of the interpreter itself:
 products of two 16-bit values, which overflowed a host int in the multiply
 opcode and in calloc, must wrap modulo 65536; reopening a standard stream
-again and again must not leak the file an earlier reopen put there (this
+again and again, or repeating the start-up call after a reopen, must not
+leak the file that the reopen put in the slot (this
 file lowers the descriptor limit of the runs so that a leak shows). GCC narrows these products
 before its sanitizer looks, so the undefined behaviour itself shows only in
 the clang fuzz build: the raw inputs in tests/fuzz/regressions/ replay it."""
@@ -43,6 +44,15 @@ REOPENS = (
     "ok:     ld n\n        dec\n        st n\n        jnz again\n" +
     call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL
 )
+# The same with the start-up call repeated after each reopen: it makes stream
+# 2 standard output again and must close the file it takes out of the slot.
+REINITS = (
+    "        ld #1000\n        st n\n"
+    "again:  " + call("freopen", 2, "#fname", 0, "#fmode").lstrip() +
+    "        cmp #2\n        jnz ok\n        ld bad\n        inc\n        st bad\n"
+    "ok:     init\n        ld n\n        dec\n        st n\n        jnz again\n" +
+    call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL
+)
 REOPEN_DATA = 'n: dw 0\nbad: dw 0\nfname: dz "x.txt"\nfmode: dz "w"\ntail: dz "z"'
 
 resource.setrlimit(resource.RLIMIT_NOFILE, (256, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
@@ -53,6 +63,8 @@ CASES = [
     case("calloc_product_wraps", src=program(CALLOC), stdout="0009 3C 00 0000 \n\n"),
     case("reopen_standard_stream_repeatedly", src=program(REOPENS, REOPEN_DATA),
          stdout="0000 \n\n", expect_files={"x.txt": "z"}),
+    case("reopen_then_init_repeatedly", src=program(REINITS, REOPEN_DATA),
+         stdout="z0000 \n\n", expect_files={"x.txt": ""}),
 ]
 
 if __name__ == "__main__":
