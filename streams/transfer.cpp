@@ -13,6 +13,7 @@ static uint8_t ram_file(uint16_t n) { return (uint8_t)(n - STREAM_RAM); }
 static bool captured(uint16_t n) { return CapFile && n >= 1 && n <= 3; }
 
 uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
+    KT_charge(length);  // the fuzz build's work budget; nothing otherwise
     if (is_ram_stream(stream)) {
         uint16_t done = 0;
         while (done < length && !(RDputc(buffer[done], ram_file(stream)) & 0xFF00)) done++;
@@ -23,6 +24,7 @@ uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
 }
 
 uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream) {
+    KT_charge(length);
     if (is_ram_stream(stream)) {
         uint16_t done = 0;
         while (done < length) {

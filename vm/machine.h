@@ -47,18 +47,21 @@ inline void store_word(uint8_t *base, uint16_t a, uint16_t v) {
 #endif
 
 #ifdef ZOK_FUZZ
-// Fuzz build: a second budget, of data-space accesses made by library calls,
-// ends a run whose single call loops over the data space many times over
-// (concat of 65535 long sources, say) with "!:Budget".
+// Fuzz build: a second budget, of data-space accesses and bytes moved by
+// library calls, ends a run whose single call loops over the data space many
+// times over (concat of 65535 long sources, fwrite of 65535 items of 64 KiB)
+// with "!:Budget".
 enum : unsigned long long { WORK_BUDGET = 1ull << 23 };
 extern unsigned long long KT_Work;
 [[noreturn]] void KT_overworked();
-inline void KT_work() {
-    if (__builtin_expect(++KT_Work > WORK_BUDGET, 0)) KT_overworked();
+inline void KT_charge(size_t n) {
+    KT_Work += n;
+    if (__builtin_expect(KT_Work > WORK_BUDGET, 0)) KT_overworked();
 }
 #else
-inline void KT_work() {}
+inline void KT_charge(size_t) {}
 #endif
+inline void KT_work() { KT_charge(1); }
 
 // Data space.
 inline uint8_t RDmem1(uint16_t a) { KT_work(); return MemData[a]; }

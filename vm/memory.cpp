@@ -8,6 +8,7 @@
 uint16_t KT_Rstack(uint16_t offset) { return RDmem2((uint16_t)(SP + offset)); }
 
 void DataRead(void *dst, uint16_t addr, size_t len) {
+    KT_charge(len);
     uint8_t *out = (uint8_t *)dst;
     while (len) {
         size_t run = 0x10000u - addr;
@@ -20,6 +21,7 @@ void DataRead(void *dst, uint16_t addr, size_t len) {
 }
 
 void DataWrite(uint16_t addr, const void *src, size_t len) {
+    KT_charge(len);
     const uint8_t *in = (const uint8_t *)src;
     while (len) {
         size_t run = 0x10000u - addr;
@@ -34,6 +36,7 @@ void DataWrite(uint16_t addr, const void *src, size_t len) {
 size_t DataStrlen(uint16_t addr) {
     size_t n = 0;
     while (n < 0x10000u && MemData[(uint16_t)(addr + n)]) n++;
+    KT_charge(n);
     return n;
 }
 
