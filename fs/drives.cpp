@@ -64,5 +64,6 @@ void FsReset() {
     memset(DRxcur, 0, sizeof DRxcur);
     memset(DRwork, 0, sizeof DRwork);
     DRwd = DRcd = DRbas = DRcur = 0;
+    At = Da = Ti = Sl = Sh = 0;
     find_close();
 }

@@ -16,8 +16,8 @@ extern uint8_t DRcd;                   // current drive
 extern uint8_t DRbas;                  // root length of the working drive
 extern uint8_t DRcur;                  // current-directory length of the working drive
 
-// Unmaps every drive, clears the working state and closes a directory search
-// in progress. Used only by the fuzz harness between inputs.
+// Unmaps every drive, clears the working state and the file-status words,
+// and closes a directory search in progress. Used only by the fuzz harness between inputs.
 void FsReset();
 
 // Table operations: true is 0xFF, false is 0.
