@@ -334,5 +334,53 @@ CASES += [
     case("zokcfg", argv=["-?"], exe="bin/zok", stdout_re=HELP, check=tool_checks),
 ]
 
+
+# Prints the first character of the file named at "name", or '?' when it
+# cannot be opened.
+def first_char(name):
+    return """        init
+        push #name
+        push #mode
+        sys fopen
+        addsp 4
+        jz none
+        pusha
+        sys getc
+        addsp 2
+        out 0
+        sys exit
+none:   ld #'?'
+        out 0
+        sys exit
+.data
+name:   dz "%s"
+mode:   dz "r"
+""" % name.replace("\\", "\\\\")
+
+
+CASES += [
+    # A drive mounted by the built-in area is the program's drive.
+    case("built-in mount is used by the program", src=first_char("Q:\\SUB\\F.TXT"), argv=["prog"],
+         exe="bin/zokp", setup=configure("bin/zokp", "-DQ{RUNDIR}/q"), files={"q/SUB/F.TXT": "m"},
+         stdout="m\n"),
+    case("option-file mount is used by the program", src=first_char("R:F.TXT"), argv=["-Iopts", "prog"],
+         env={"ZOK": "{RUNDIR}/"}, files={"opts.ini": "-DR{RUNDIR}/r\n", "r/F.TXT": "o"}, stdout="o\n"),
+    # The option file's whole name follows the translation mode in force
+    # when it is opened.
+    case("-L lowers the option-file name", src=RAN, argv=["-L", "-I{RUNDIR}/CFG/OPTS.INI", "prog"],
+         files={"cfg/opts.ini": "-$\n"}, stdout_re=TRACE + r"H'.*'\n" + TRACE + r"'prog.zok'\nran\n"),
+    case("-U raises the option-file name", src=RAN, argv=["-U", "-Icfg/opts.ini", "PROG"],
+         files={"CFG/OPTS.INI": "-$\n"}, setup=lambda d: os.rename(os.path.join(d, "prog.zok"),
+                                                                   os.path.join(d, "PROG.ZOK")),
+         stdout_re=TRACE + r"H'.*'\n" + TRACE + r"'PROG.zok'\nran\n"),
+    # The mode is resolved only after the option file: before that, recovery is
+    # on only when -R has been seen.
+    case("-R seen before the option file: recovery finds it", src=RAN,
+         argv=["-R", "-I{RUNDIR}/CFG/OPTS.INI", "prog"], files={"cfg/opts.ini": "-M\n"}, stdout="ran\n"),
+    case("no mode option: the option-file name is used as written", src=RAN,
+         argv=["-I{RUNDIR}/CFG/OPTS.INI", "prog"],
+         files={"cfg/opts.ini": "-M\n"}, stdout_re=r"\?{RUNDIR}/CFG/OPTS.INI\n" + BANNER + ".*"),
+]
+
 if __name__ == "__main__":
     run_file(CASES)

@@ -364,5 +364,42 @@ CASES = split_cases() + [
          check=limited_stack_check),
 ]
 
+
+# The drive table and the current drive are the process's: what a nested
+# program changes, its caller sees.
+SHARED_DRIVES_CHILD = program("""
+        push #dir
+        sys chdir
+        addsp 2
+        push #3
+        sys set_drive
+        addsp 2
+""", 'dir: dz "D:\\\\SUB"')
+SHARED_DRIVES_PARENT = program("""
+        push #child
+        push #none
+        sys exec
+        addsp 4
+        push #fname
+        push #mode
+        sys fopen
+        addsp 4
+        jz missing
+        pusha
+        sys getc
+        addsp 2
+        call pch
+        sys exit
+missing: ld #'?'
+        call pch
+""", 'child: dz "child"\nnone: dz ""\nfname: dz "F.TXT"\nmode: dz "r"')
+
+CASES += [
+    case("a nested program's directory and drive changes stay for its caller",
+         src={"prog.zok": SHARED_DRIVES_PARENT, "child.zok": SHARED_DRIVES_CHILD},
+         argv=["-DD{RUNDIR}/d", "prog"], env={"ZOK": ""}, dirs=["d/SUB"],
+         files={"d/SUB/F.TXT": "s", "d/F.TXT": "r", "F.TXT": "c"}, stdout="\ns\n"),
+]
+
 if __name__ == "__main__":
     run_file(CASES)

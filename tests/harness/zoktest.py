@@ -153,9 +153,22 @@ def clean_env(rundir, extra):
     return env
 
 
+def spawn(cmd, **kw):
+    """Popen that waits out ETXTBSY: a freshly copied executable can still be
+    open for writing in a child that another thread forked and that has not
+    reached its exec yet."""
+    for attempt in range(50):
+        try:
+            return subprocess.Popen(cmd, **kw)
+        except OSError as e:
+            if e.errno != errno.ETXTBSY or attempt == 49:
+                raise
+            time.sleep(0.02)
+
+
 def run_pipe(cmd, rundir, env, stdin, timeout):
-    p = subprocess.Popen(cmd, cwd=rundir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, start_new_session=True)
+    p = spawn(cmd, cwd=rundir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+              stderr=subprocess.PIPE, start_new_session=True)
     try:
         out, err = p.communicate(stdin, timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -172,8 +185,8 @@ def run_tty(cmd, rundir, env, keys, timeout):
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    p = subprocess.Popen(cmd, cwd=rundir, env=env, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
-                         start_new_session=True, preexec_fn=lambda: _take_tty(slave))
+    p = spawn(cmd, cwd=rundir, env=env, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+              start_new_session=True, preexec_fn=lambda: _take_tty(slave))
     os.close(slave)
     out = bytearray()
     start = time.monotonic()
