@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import zoktest  # noqa: E402
 from zoktest import case, run_file  # noqa: E402
 from zfiles import COUNTERS, NL, SHOW, call, program, write_n  # noqa: E402
+from hostbuild import is_32bit  # noqa: E402
 
 THIS = os.path.abspath(__file__)
 DISK = 8192          # bytes a full disk takes before it refuses more
@@ -82,7 +83,8 @@ def launch(conf, argv):
                 os.chmod(os.path.join(path, name), 0o444)
             os.chmod(path, 0o555)
     elif fault == "unreadable":
-        os.chmod(path, 0)
+        for name, mode in conf["modes"].items():
+            os.chmod(os.path.join(os.getcwd(), name), mode)
     # Permissions do not stop root: zok then runs as nobody.
     user = fault in ("readonly", "unreadable") and not namespace and os.geteuid() == 0
     if user:
@@ -100,7 +102,8 @@ def launch(conf, argv):
 
     code = subprocess.run([conf["zok"]] + argv, preexec_fn=child, restore_signals=False).returncode
     if not namespace:
-        os.chmod(path, 0o755)
+        for name in conf.get("modes", {conf["dir"]: 0}):
+            os.chmod(os.path.join(os.getcwd(), name), 0o755)
     shutil.copytree(path, path + ".after")
     if code < 0:
         signal.signal(-code, signal.SIG_DFL)
@@ -108,18 +111,19 @@ def launch(conf, argv):
     sys.exit(code)
 
 
-def under(fault, directory):
-    """Case fields that run zok under fault, which acts on directory."""
+def under(fault, directory, modes=None):
+    """Case fields that run zok under fault, which acts on directory (and for
+    "unreadable" gives the directories of modes their modes)."""
     def setup(rundir):
         # ZOK_FAULTS_MOUNT=0 tries the way taken where nothing can be mounted.
-        conf = {"fault": fault, "dir": directory, "zok": zoktest.ZOK,
+        conf = {"fault": fault, "dir": directory, "zok": zoktest.ZOK, "modes": modes or {},
                 "mount": os.environ.get("ZOK_FAULTS_MOUNT") != "0"}
         exe = os.path.join(rundir, "bin", "zok")
         os.unlink(exe)
         with open(exe, "w") as f:
             f.write("#!/bin/sh\nexec %s %s --launch '%s' \"$@\"\n" % (sys.executable, THIS, json.dumps(conf)))
         os.chmod(exe, 0o755)
-    return {"exe": "bin/zok", "setup": setup, "dirs": [directory]}
+    return {"exe": "bin/zok", "setup": setup, "dirs": [directory] + list(modes or {})}
 
 
 # ---------------------------------------------------------------- programs
@@ -207,11 +211,16 @@ READ_ONLY = (
     fopen("#new", "#wv") + fopen("#keep", "#rp") + fopen("#keep", "#a") + NL
     + fopen("#keep", "#r") + call("fgets", "#buf", "#20", "_s") + "        ldi #buf\n        call pstr\n"
     + call("fclose", "_s") + SHOW + NL
-    + call("delete", "#keep") + SHOW + call("rename", "#moved", "#keep") + SHOW)
+    + call("delete", "#keep") + SHOW + call("rename", "#moved", "#keep") + SHOW
+    + call("mkdir", "#sub") + SHOW)
 
+# A directory that cannot be read gives no search; one that can be listed
+# but not searched gives no entry, since no entry's status can be read.
 UNREADABLE = (
     fopen("#inside", "#rv") + fopen("#new", "#w") + call("delete", "#inside") + SHOW
-    + call("rename", "#moved", "#inside") + SHOW + NL + fopen("#ok", "#w"))
+    + call("rename", "#moved", "#inside") + SHOW + call("mkdir", "#sub") + SHOW + NL
+    + call("findfirst", "#all", "#buf", "#0xFF") + SHOW + call("findfirst", "#listed", "#buf", "#0xFF") + SHOW
+    + call("findfirst", "#open", "#buf", "#0xFF") + SHOW + NL + fopen("#ok", "#w"))
 
 # A file removed while it is read goes on reading to its end; one renamed
 # while it is written receives every byte under its new name.
@@ -229,11 +238,6 @@ REMOVED = (
 
 
 # ---------------------------------------------------------------- large files
-
-def is_32bit():
-    with open(zoktest.ZOK, "rb") as f:
-        return f.read(5)[4] == 1  # ELF class: 1 = 32-bit, 2 = 64-bit
-
 
 def sparse(name, size, last=b"Z"):
     def setup(rundir):
@@ -256,6 +260,14 @@ LARGE = (fopen("#big", "#rb") + call("fseek", "_s", "#0xFFFF", "#0xFFFF", "#2") 
          + call("ftell", "_s", "#_hi", "#_lo") + "        ld _hi\n" + SHOW + "        ld _lo\n" + SHOW)
 
 LARGE_DATA = "\n_lo: dw 0xAAAA\n_hi: dw 0xAAAA"
+
+# The record's attribute and size words of a search for the name.
+def search(name):
+    return (call("findfirst", name, "#rec", "#0xFF") + SHOW
+            + "".join("        ld rec+%d\n" % o + SHOW for o in (4, 6, 8)) + NL)
+
+
+SEARCH_DATA = "_s: dw 0\nrec: ds 80"
 
 # One more byte at the end of a file of 2 GiB - 1 bytes.
 GROW = (fopen("#big", "#rpb") + call("fseek", "_s", "#0", "#0", "#2") + SHOW + call("putc", "#'Q'", "_s")
@@ -293,17 +305,20 @@ CASES = [
          stdout="0004 FFFF 0000 \n",
          check=kept("disk.after/out", b"", bytes(65 + i % 26 for i in range(16000)), 4096)),
     case("read-only directory: writes, deletes and renames fail, reads work, nothing changes",
-         src=prog(READ_ONLY, new="disk/new", keep="disk/keep", moved="disk/moved",
+         src=prog(READ_ONLY, new="disk/new", keep="disk/keep", moved="disk/moved", sub="disk/sub",
                   wv="wv", rp="r+", a="a", r="r"),
          **under("readonly", "disk"), files={"disk/keep": "kept\n"},
-         stdout="{RUNDIR}/disk/new: open(w) failed!\n0000 0000 0000 \n0004 kept0000 \nFFFF FFFF \n",
-         expect_files={"disk.after/keep": "kept\n", "disk.after/new": None, "disk.after/moved": None}),
+         stdout="{RUNDIR}/disk/new: open(w) failed!\n0000 0000 0000 \n0004 kept0000 \nFFFF FFFF FFFF \n",
+         expect_files={"disk.after/keep": "kept\n", "disk.after/new": None, "disk.after/moved": None,
+                       "disk.after/sub": None}),
     case("unreadable directory: opens, deletes and renames inside it fail",
-         src=prog(UNREADABLE, inside="locked/f", new="locked/new", moved="locked/moved",
-                  rv="rv", w="w", ok="ok"),
-         **under("unreadable", "locked"), files={"locked/f": "secret"},
-         stdout="{RUNDIR}/locked/f: open(r) failed!\n0000 0000 FFFF FFFF \n0004 \n",
-         expect_files={"locked.after/f": "secret", "locked.after/new": None, "ok": ""}),
+         src=prog(UNREADABLE, inside="locked/f", new="locked/new", moved="locked/moved", sub="locked/sub",
+                  all="locked/*", listed="listed/*", open="open/*", rv="rv", w="w", ok="ok"),
+         **under("unreadable", "locked", {"locked": 0, "listed": 0o444}),
+         files={"locked/f": "secret", "listed/g": "g", "open/h": "h"},
+         stdout="{RUNDIR}/locked/f: open(r) failed!\n0000 0000 FFFF FFFF FFFF \n00FF 00FF 0000 \n0004 \n",
+         expect_files={"locked.after/f": "secret", "locked.after/new": None, "locked.after/sub": None,
+                       "ok": ""}),
     case("files removed or renamed while open keep their data",
          src=prog(REMOVED, data="data", out="out", moved="moved", gone="gone", r="r", w="w",
                   abc="abc", **{"def": "def"}),
@@ -325,6 +340,11 @@ CASES = [
     case("a write that carries a file past 2 GiB fails in the 32-bit build and leaves it as it was",
          src=program(GROW, {"big": "big", "rpb": "r+b"}, "_s: dw 0"), setup=sparse("big", GIB2 - 1),
          check=grown),
+    case("a directory search skips a file of 2 GiB in the 32-bit build, which cannot examine it",
+         src=program(search("#big") + search("#small"), {"big": "big", "small": "small"}, SEARCH_DATA),
+         setup=sparse("big", GIB2 + 16), files={"small": "abc"},
+         check=by_build("0000 C000 0010 8000 \n0000 C000 0003 0000 \n\n",
+                        "00FF 0000 0000 0000 \n0000 C000 0003 0000 \n\n")),
     case("a program file of 2 GiB is refused by either build",
          argv=["big.zok"], setup=sparse("big.zok", GIB2, b"\0"), status=255,
          stdout_re=r"(\S*big\.zok: unable to open!|!:big\.zok image too large)\n"),

@@ -71,6 +71,7 @@ def run_with(c, env_extra):
 def count_allocations(c):
     fd, path = tempfile.mkstemp(prefix="zok-failalloc-")
     os.close(fd)
+    os.chmod(path, 0o666)  # also for a zok that runs as another user
     try:
         r = run_with(c, {"ZOK_FAILALLOC_COUNT": path})
         with open(path) as f:
