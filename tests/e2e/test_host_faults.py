@@ -69,8 +69,12 @@ def launch(conf, argv):
     """Runs the real zok under the fault of conf and ends with its status."""
     fault, path = conf["fault"], os.path.join(os.getcwd(), conf["dir"])
     limit, user = None, False
+    # "limit": the file size limit alone, with SIGXFSZ as the user's shell
+    # leaves it (ending the process unless zok sees to it).
     namespace = fault in ("full", "readonly") and conf["mount"] and _private_mounts()
-    if fault == "full":
+    if fault == "limit":
+        limit = DISK
+    elif fault == "full":
         if namespace:
             _mount_tmpfs(path, DISK, False)
         else:
@@ -91,7 +95,7 @@ def launch(conf, argv):
         os.chmod(os.getcwd(), 0o777)
 
     def child():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL if fault == "limit" else signal.SIG_IGN)
         if limit is not None:
             import resource
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
@@ -201,6 +205,19 @@ FULL_BLOCKS = (
 FULL_CHARS = fopen("#out", "#w") + write_n("_s", 10000, "c") + "        ld _i\n" + SHOW
 FLUSH_CLOSE = call("fclose", "_s") + SHOW + NL + fopen("#ok", "#w")
 
+def xfsz_default(rundir, result):
+    """A check: the command's SIGXFSZ is not ignored (bit 24 of SigIgn)."""
+    for line in result["stdout"].decode("latin-1").splitlines():
+        if line.startswith("SigIgn:"):
+            return None if not int(line.split()[1], 16) & (1 << 24) else "the command ignores SIGXFSZ"
+    return "no SigIgn line in %r" % result["stdout"]
+
+
+# A file grown past the host's file size limit: the writes fail, the process
+# is not ended by the signal the host sends, and the other file keeps its data.
+OVER_LIMIT = (fopen("#other", "#w") + call("fputs", "#hello", "_s") + "        ld _s\n        st _r\n"
+              + FULL_CHARS + call("fclose", "_s") + SHOW + call("fclose", "_r") + SHOW)
+
 FULL_APPEND = (fill(20000, "a") + fopen("#keep", "#a") + call("fput", "#buf", "#20000", "_s") + short(20000, "a")
                + call("fclose", "_s") + SHOW)
 
@@ -292,6 +309,13 @@ CASES = [
     case("full disk: character writes report the character; the close fails and frees the slot",
          src=prog(FULL_CHARS + FLUSH_CLOSE, out="disk/out", w="w", ok="ok"), **under("full", "disk"),
          stdout="0004 2710 00FF \n0004 \n", check=kept("disk.after/out", b"", pattern(10000), 4096)),
+    case("a file past the host's file size limit fails its writes; the process and other files live on",
+         src=prog(OVER_LIMIT, out="disk/out", other="other", w="w", hello="hello"), **under("limit", "disk"),
+         stdout="0004 0005 2710 00FF 0000 \n", expect_files={"other": "hello"},
+         check=kept("disk.after/out", b"", pattern(10000), 4096)),
+    case("a host command gets the default answer to SIGXFSZ, which only the interpreter ignores",
+         src=program(call("system", "#cmd"), {"cmd": "grep SigIgn /proc/self/status"}),
+         check=xfsz_default),
     case("full disk: the flush fails; the close after it has nothing left to write",
          src=prog(FULL_CHARS + call("fflush", "_s") + SHOW + FLUSH_CLOSE, out="disk/out", w="w", ok="ok"),
          **under("full", "disk"),
