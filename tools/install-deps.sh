@@ -8,6 +8,10 @@ command -v make >/dev/null || missing+=(make)
 command -v python3 >/dev/null || missing+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v tmux >/dev/null || missing+=(tmux)   # the terminal tests drive a form in tmux
+# The 32-bit x86 build (tests/run-all.sh --m32) needs the 32-bit C and C++ libraries.
+if [ "$(uname -m)" = x86_64 ]; then
+  dpkg -s g++-multilib >/dev/null 2>&1 || missing+=(g++-multilib)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
