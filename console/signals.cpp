@@ -79,6 +79,10 @@ void ConsoleInit() {
     // does by default, with the terminal given back; even when the parent
     // ignored SIGPIPE, for otherwise a program would run on writing nowhere.
     catch_signal(SIGPIPE, on_fatal_signal, SA_RESETHAND | SA_NODEFER, true);
+    // A file grown past the host's file size limit must fail the write (the
+    // call's failure result), not end the process with the other streams'
+    // buffered data lost and the terminal left raw.
+    signal(SIGXFSZ, SIG_IGN);
     catch_signal(SIGTSTP, on_stop, SA_RESTART);
     catch_signal(SIGCONT, on_continue, SA_RESTART);
     atexit(restore_at_exit);

@@ -131,9 +131,10 @@ static void FndRes2(uint16_t record) {
     ACC = 0;
 }
 
-// Opens a search on the specification at spec with the attribute mask.
-static bool start_search(uint16_t spec, uint16_t mask) {
-    if (!DResolveAt(spec)) {
+// Opens a search on the path and pattern at the data address pattern, with
+// the attribute mask.
+static bool start_search(uint16_t pattern, uint16_t mask) {
+    if (!DResolveAt(pattern)) {
         find_close();
         return false;
     }

@@ -3,6 +3,9 @@
 #   bash tests/run-all.sh            optimised build in build/
 #   bash tests/run-all.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   bash tests/run-all.sh --switch   the portable switch dispatch in build-switch/
+#   bash tests/run-all.sh --m32      the 32-bit x86 build in build-32/
+#   bash tests/run-all.sh --failalloc  the allocation-failure sweep over the
+#                                    end-to-end programs, in build-failalloc/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -15,6 +18,14 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--switch" ]; then
   dir=build-switch
   flags=(-DZOK_SWITCH_DISPATCH=ON -DCMAKE_BUILD_TYPE=Release)
+elif [ "${1:-}" = "--m32" ]; then
+  dir=build-32
+  flags=(-DZOK_M32=ON -DCMAKE_BUILD_TYPE=Release)
+elif [ "${1:-}" = "--failalloc" ]; then
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  cmake -S . -B build-failalloc -DZOK_FAILALLOC=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-failalloc -j"$jobs"
+  exec python3 tests/failalloc/run.py --zok build-failalloc/zok --zasm build-failalloc/tools/zasm
 else
   dir=build
   flags=(-DCMAKE_BUILD_TYPE=Release)

@@ -34,7 +34,7 @@ static void find_home(const char *argv0) {
         size_t len = strlen(env);
         if (len >= BUF_SIZE) {
             len = 0;
-            for (size_t i = 0; i < BUF_SIZE - 1; i++)
+            for (size_t i = 0; i < BUF_SIZE; i++)  // an element of 127 ends at env[127]
                 if (env[i] == ';') len = i;
         }
         memcpy(HomeDir, env, len);

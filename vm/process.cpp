@@ -3,6 +3,7 @@
 // points of the program's own code.
 #include "vm/process.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -201,7 +202,11 @@ void LIBsystem() {
     // What the program wrote so far must reach its files and the terminal
     // before the command's own output.
     fflush(nullptr);
+    // The command gets the host's own answer to its file size limit; only
+    // this interpreter ignores that signal.
+    signal(SIGXFSZ, SIG_DFL);
     int status = system(command);
+    signal(SIGXFSZ, SIG_IGN);
     free(command);
     ACC = (uint16_t)status;
 #endif

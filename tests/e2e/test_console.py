@@ -263,6 +263,18 @@ CASES.append(case(
     check=lambda d, r: None if r["stdout"].endswith(("126|b" + "a" * 125 + "|\n").encode()) and
     r["stdout"].count(b"\x1b[1;1H") == 6 else "got %r" % r["stdout"][-200:]))
 
+# A buffer at 0xFFFD: the text "abc" + "de" is read across the end of the
+# data space, and the edited text and its NUL are written back the same way,
+# from data address 0 on (the program's first data bytes).
+CASES.append(case(
+    "editor: a buffer at the end of the data space wraps to address 0",
+    src=prog("  ld #0x6261\n  st 0xfffd\n  ld #0x63\n  stb 0xffff\n"
+             "  push #0xfffd\n  push #8\n  sys vgets\n  addsp 4\n  call pdec\n  ld #'|'\n  call pch\n"
+             "  ldi #0xfffd\n  call pstr\n  ld #'|'\n  call pch\n  ldi #0\n  call pstr\n",
+             '  db "de", 0, "zz", 0\n'),
+    stdin=END + "x\r",
+    stdout=at(0) + "abcde   " + at(0) + at(5) + at(0) + "abcdex  " + at(6) + "6|abcdex|dex\n"))
+
 # ---------------------------------------------------------------- vprintf
 def formatter_built():
     """The program-side formatter comes from the library; until it is built

@@ -1,7 +1,9 @@
 """Console: the terminal is left as the user had it on every way out (normal
-end, fatal error, the handled signals, a broken pipe), comes back raw after a
-stop and continue, shows the program's output before each key wait, and a
-small form program works in a real terminal (tmux)."""
+end, fatal error, the handled signals, a broken pipe, also when the parent
+ignored SIGPIPE), leaves the signals the parent ignored ignored, comes back
+raw after a stop and continue, shows the program's output before each key
+wait and each delay, and a small form program works in a real terminal
+(tmux)."""
 import os
 import shutil
 import signal
@@ -99,10 +101,10 @@ def check_stop_and_continue(ctx):
         return why
 
 
-def check_broken_pipe_ends_quietly(ctx):
+def broken_pipe_check(ctx, ignore):
     ctx["build"]("  init\n  sys kbtst\nloop:\n  push #'x'\n  sys vputc\n  addsp 2\n  push #13\n"
                  "  sys vputc\n  addsp 2\n  jmp loop\n.data\n  dw 0\n")
-    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"], stdout_pipe=True) as t:
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"], stdout_pipe=True, ignore=ignore) as t:
         if not t.wait_raw():
             return "raw mode never entered"
         os.close(t.out_r)
@@ -110,6 +112,31 @@ def check_broken_pipe_ends_quietly(ctx):
         why = ended(t, 128 + signal.SIGPIPE)
         if not why and t.proc.stderr.read():
             why = "wrote to standard error"
+        return why
+
+
+def check_broken_pipe_ends_quietly(ctx):
+    return broken_pipe_check(ctx, ())
+
+
+# A parent that ignored SIGPIPE does not make the program write on forever.
+def check_broken_pipe_ends_quietly_when_the_parent_ignored_it(ctx):
+    return broken_pipe_check(ctx, [signal.SIGPIPE])
+
+
+# Other signals the parent ignored stay ignored: Ctrl+C does not end the
+# program, which goes on to read the next key.
+def check_ignored_interrupt_stays_ignored(ctx):
+    ctx["build"](WAIT_KEY)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"], ignore=[signal.SIGINT, signal.SIGTERM]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"\x03")
+        os.kill(t.pid, signal.SIGTERM)
+        t.type(b"q")
+        why = ended(t, 0)
+        if not why and b"113," not in t.output():
+            why = "output %r" % t.output()
         return why
 
 
@@ -124,6 +151,31 @@ def check_output_shown_before_key_wait(ctx):
         if not why and not t.output().startswith(b"name?97"):
             why = "output %r" % t.output()
         return why
+
+
+# Text written before a delay of three seconds is on the terminal while the
+# delay runs: it shows up well before the program ends, and before the text
+# written after the delay.
+def check_output_shown_before_delay(ctx):
+    ctx["build"]("  init\n  push #b\n  sys puts\n  addsp 2\n  push #3000\n  sys delay\n  addsp 2\n"
+                 "  push #a\n  sys puts\n  addsp 2\n  sys exit\n.data\nb: dz \"before\"\na: dz \"after\"\n")
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.until(lambda: t.proc.poll() is not None or b"before" in t.output(), 15):
+            return "neither output nor an end: %r" % t.output()
+        out, seen = t.output(), time.monotonic()
+        if b"before" not in out:
+            return "nothing shown before the end: %r" % out
+        if b"after" in out:
+            return "the text came only with the text after the delay: %r" % out
+        status = t.wait(15)
+        left = time.monotonic() - seen
+        if status != 0:
+            return "status %r, output %r" % (status, t.output())
+        if left < 1.0:
+            return "shown only %.2f s before the end of a 3 s delay" % left
+        if not t.output().startswith(b"beforeafter"):
+            return "output %r" % t.output()
+        return t.restored()
 
 
 # ------------------------------------------------------------------ tmux

@@ -334,6 +334,54 @@ UNDEFINED = [case("undefined opcode %02X ends the run" % op,
                   raw={"prog.zok": bytes([0, 1, 0, op])},
                   stdout="ZOK: Unknown opcode %02X at 0000\n\n" % op) for op in range(0xEC, 0xFF)]
 
+# A switch table with no end entry and no match: the code space is filled to
+# its last byte (code size 65534, then two data bytes) with words 0x1111, so
+# the lookup wraps round the whole code space, the program's own bytes
+# included. After 16384 entries it gives up and the program goes on after
+# the SWITCH opcode.
+ENDLESS_SWITCH_ACC = 0x5A5A
+ENDLESS_SWITCH_HEAD = """        init
+        ld #0x2D2D
+        add #0x2D2D
+        ldi #tbl
+        switch
+        ldb #'c'
+        out 0
+        sys exit
+tbl:
+"""
+
+
+def endless_switch_src(head_size=21):  # the head's code bytes
+    words = (65534 - head_size) // 2
+    lines = ["        dw " + ", ".join(["0x1111"] * 16)] * (words // 16)
+    lines.append("        dw " + ", ".join(["0x1111"] * (words % 16)))
+    lines.append("        db 0x11" * ((65534 - head_size) % 2))
+    return ENDLESS_SWITCH_HEAD + "\n".join(lines) + "\n.data\n        db 0x11, 0x11\n"
+
+
+def endless_switch_premise(rundir, result):
+    """The test's own premise, read from the assembled file: every entry of
+    the table has a target other than 0 and a value other than ACC."""
+    with open(os.path.join(rundir, "prog.zok"), "rb") as f:
+        image = f.read()
+    size = image[1] | image[2] << 8
+    space = image[3:3 + 65536]
+    if size != 65534 or len(space) != 65536:
+        return "code size %d, code space of %d bytes" % (size, len(space))
+    if space[11] != 0x90:
+        return "no ldi #tbl at code address 11"
+
+    def word(a):
+        return space[a & 0xFFFF] | space[(a + 1) & 0xFFFF] << 8
+    table = word(12)
+    for k in range(16384):
+        a = table + 4 * k
+        if word(a) == 0 or word(a + 2) == ENDLESS_SWITCH_ACC:
+            return "the table has an end or a match at %04X" % (a & 0xFFFF)
+    return None
+
+
 CASES = [
     rows_case("read operations in every mode, word and byte", read_mode_rows(), DATA),
     rows_case("address operations in every mode", address_mode_rows(), DATA),
@@ -350,6 +398,8 @@ CASES = [
          stdout="1101\n"),
     case("jumps, short jumps and calls", src=program(JUMPS, "t0: dw 0\n"), stdout="TTTTTbbb0000\n"),
     case("switch table with default", src=program(SWITCH), stdout="7D5DMD\n"),
+    case("switch table with no end entry and no match goes on after the opcode", src=endless_switch_src(),
+         stdout="c\n", check=endless_switch_premise),
     case("code addresses past the code size reach the data space",
          src="        init\n        jmp codeend+dcode\ncodeend:\n.data\n        ds 3\n"
              "dcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",

@@ -185,6 +185,32 @@ SCANS = [
 ]
 CASES += [scan_case("sscanf " + n, t, f, k, c) for n, t, f, k, c in SCANS]
 
+# Stores at the end of the data space go on at data address 0, which is the
+# program's first data byte (z0). A word at 0xFFFF has its high byte at 0.
+SCAN_WRAP = (
+    ".data\nz0: db 0xEE, 0xEE, 0xEE, 0xEE, 0xEE\n.code\n" +
+    call("sscanf", "#hexin", "#fx", 0xFFFF, variadic=True) + HEX + dump("0xFFFF", 1) + dump("0", 3) + NL +
+    call("sscanf", "#strin", "#fs", 0xFFFE, variadic=True) + HEX + dump("0xFFFE", 2) + dump("0", 3) + NL +
+    call("sscanf", "#strin", "#fc", 0xFFFF, variadic=True) + HEX + dump("0xFFFF", 1) + dump("0", 4) + NL)
+
+# Destinations inside the input: the scanner reads a copy of the input, so
+# the second item still sees "defg" after the first one overwrote it, and a
+# number stored over the digits after it does not change them.
+SCAN_INSIDE = (
+    call("sscanf", "#inp", "#fss", "#inp+4", "#inp", variadic=True) + HEX + dump("inp", 9) + NL +
+    call("sscanf", "#num", "#fdd", "#num+2", "#w", variadic=True) + HEX + "        ld w\n" + HEX +
+    dump("num", 6) + NL)
+
+CASES += [
+    case("sscanf stores wrap at the end of the data space",
+         src=program(SCAN_WRAP, 'hexin: dz "1234"\nstrin: dz "abc"\nfx: dz "%x"\nfs: dz "%s"\nfc: dz "%3c"'),
+         stdout="0001 34 12 EE EE \n0001 61 62 63 00 EE \n0001 61 62 63 00 EE \n\n"),
+    case("sscanf destinations inside its input",
+         src=program(SCAN_INSIDE, 'inp: dz "abc defg"\nnum: dz "1 234"\nfss: dz "%s%s"\nfdd: dz "%d%d"\n'
+                     'w: dw 0'),
+         stdout="0002 64 65 66 67 00 62 63 00 00 \n0002 00EA 31 20 01 00 34 00 \n\n"),
+]
+
 CASES += [
     # scanf reads one line per call (CR dropped); at end of input it gives
     # 0xFFFF and stores nothing.

@@ -61,6 +61,9 @@ LIMITED = [
 ]
 
 BANNER = r"[^\n]+\n[^\n]+\n\n"
+# The wording chosen for the banner, checked once.
+BANNER_TEXT = ("ZOK - interpreter for Quill program files, Linux edition\n"
+               "Runs compiled .ZOK programs on this terminal.\n\n")
 SEPARATOR = "-" * 74 + "\n"
 
 
@@ -76,6 +79,7 @@ def shown(*screens):
 CASES = [
     case("no program file shows the main screen", argv=[], stdout_re=shown(MAIN)),
     case("only options show the main screen", argv=["-M"], stdout_re=shown(MAIN)),
+    case("the banner's wording", argv=[], stdout_re=re.escape(BANNER_TEXT) + re.escape(screen(MAIN))),
     case("all screens with one banner", argv=["-?A", "prog"], stdout_re=shown(MAIN, DRIVES, HOME, LIMITED)),
 ]
 

@@ -176,6 +176,10 @@ CASES = [
          stdout="{RUNDIR}/bin/prog.zok\n"),
     case("ZOK overrides argv[0]", src={"bin/prog.zok": say("bin"), "h/prog.zok": say("h")}, exe="bin/zok",
          env={"ZOK": "{RUNDIR}/h/"}, stdout="h\n"),
+    case("too long ZOK keeps the leading elements that fit", src={"b/prog.zok": say("b")},
+         env={"ZOK": "{RUNDIR}/b;" + "x" * 130}, stdout="b\n"),
+    case("too long argv[0] directory leaves the home list empty", src={("d" * 60 + "/") * 2 + "prog.zok": say("x")},
+         exe=("d" * 60 + "/") * 2 + "zok", env={"ZOK": None}, stdout="prog.zok: unable to open!\n", status=255),
     case("too long home candidate is never opened", argv=["q" * 110], env={"ZOK": "{RUNDIR}/h"},
          setup=plant_truncated, stdout_re=r".*/h/q+: unable to open!\n", status=255),
     # the file format

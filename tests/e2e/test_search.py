@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
 from zfiles import NL, SHOW, call, dz, options_built  # noqa: E402
 from zoktest import PRELUDE  # noqa: E402
+from hostbuild import LIMIT_32, TIME_LIMIT_32, is_32bit  # noqa: E402
 
 # Result places of the two forms: the record, and five words and a name.
 PLACES = """rec:   ds 300
@@ -231,7 +232,11 @@ def status_prog():
 def status_out():
     out = ""
     for _ in ("rec", "var"):
-        for name, size, _, da, ti in STATUS:
+        for name, size, when, da, ti in STATUS:
+            # The 32-bit build cannot examine such files: the search skips them.
+            if is_32bit() and (size > LIMIT_32 or calendar.timegm(when) + 5 * 3600 > TIME_LIMIT_32):
+                out += "end 00FF\n"
+                continue
             out += "%s %s %s C000 %s %s\nend 00FF\n" % ((name, da, ti) + SIZE_WORDS[size])
     return out + "\n"
 

@@ -90,6 +90,18 @@ REOPEN = (
     + call("fopen", "#r0", "#r") + SHOW + NL
     + freopen("#out", "#w", "#2") + call("puts", "#moved") + call("putchar", "#'!'"))
 
+# Reopening the capture stream: the old file is closed (its text can be read
+# back while the program still runs), the reopened stream takes the capture
+# and the slot the open used on the way is free again.
+CAPTURE_REOPEN = (
+    fopen("#c1", "#w") + call("setCapture", "_s") + call("putchar", "#'a'") + call("fputs", "#b", "_s")
+    + freopen("#c2", "#w", "_s") + call("putchar", "#'c'") + call("fputs", "#d", "_s")
+    + fopen("#c1", "#r") + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW
+    + call("fclose", "_s") + SHOW
+    + call("fclose", "#4") + SHOW + call("putchar", "#'e'") + NL
+    + call("setCapture", "#0") + call("fclose", "#4") + SHOW + call("putchar", "#'f'")
+    + fopen("#c3", "#w"))
+
 CASES = [
     case("stream numbers: the first free slot, and an eighth host file fails",
          src=prog(NUMBERING, w="w", **{"f%d" % i: "F%d" % i for i in range(9)}),
@@ -136,6 +148,10 @@ CASES = [
                   x="x", moved="moved"),
          stdout="0004 0004 \n0004 0005 0000 FFFF 0000 0000 \n0000 0000 FFFF 000B \n0002 \n",
          expect_files={"F1": "", "F2": "two", "F3": "", "OUT": "moved!"}),
+    case("reopening the capture stream closes the old file and keeps the capture",
+         src=prog(CAPTURE_REOPEN, c1="CAP1", c2="CAP2", c3="CAP3", w="w", r="r", b="b", d="d"),
+         stdout="0004 a0004 c0005 0061 0062 FFFF 0000 0000 e\n0000 f0004 \n",
+         expect_files={"CAP1": "ab", "CAP2": "cde", "CAP3": ""}),
     case("a close that fails empties the slot all the same",
          setup=lambda d: os.symlink("/dev/full", os.path.join(d, "full")),
          src=prog(fopen("#full", "#w") + call("fputs", "#x", "_s") + call("fclose", "_s") + SHOW

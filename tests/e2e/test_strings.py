@@ -158,11 +158,36 @@ def nonul(*calls_and_expect):
     return out
 
 
+# Overlapping copies: d holds "abcdef"; (call, destination offset, source
+# offset, ACC minus d, the first 14 bytes of d afterwards). The length is
+# fixed before copying, so nothing runs away and the result is as through a
+# separate buffer in both directions.
+OVERLAPS = [
+    ("strcpy", 2, 0, "0002", "61 62 61 62 63 64 65 66 00 EE EE EE EE EE "),
+    ("strcpy", 0, 2, "0000", "63 64 65 66 00 66 00 EE EE EE EE EE EE EE "),
+    ("strcat", 0, 0, "0000", "61 62 63 64 65 66 61 62 63 64 65 66 00 EE "),
+    ("strcat", 0, 2, "0000", "61 62 63 64 65 66 63 64 65 66 00 EE EE EE "),
+    ("strcat", 3, 0, "0003", "61 62 63 64 65 66 61 62 63 64 65 66 00 EE "),
+    ("stpcpy", 1, 0, "0007", "61 61 62 63 64 65 66 00 EE EE EE EE EE EE "),
+    ("stpcpy", 0, 3, "0003", "64 65 66 00 65 66 00 EE EE EE EE EE EE EE "),
+]
+
+
+def overlap_prog():
+    body = ""
+    for name, dst, src, _, _ in OVERLAPS:
+        body += (call("memset", "#d", 0xEE, 24) + call("strcpy", "#d", "#six") +
+                 call(name, "#d+%d" % dst, "#d+%d" % src) + off("d") + dump("d", 14) + NL)
+    return program(body, DATA + 'six: dz "abcdef"\n')
+
+
 A, B = 0x4141, 0x4242
 CASES = [
     case("copies", src=program(COPY, DATA),
          stdout="0000 61 62 63 00 EE \n0000 61 62 63 00 00 00 EE \n61 62 63 EE 61 \n"
                 "0000 [abcxy][abcxy]\n0003 61 62 63 00 EE 0000 \n\n"),
+    case("overlapping copies in both directions", src=overlap_prog(),
+         stdout="".join(acc + " " + mem + "\n" for _, _, _, acc, mem in OVERLAPS) + "\n"),
     case("compares", src=compare_prog(),
          stdout=" ".join(r for _, _, r in COMPARE_PAIRS) + " \n0001 0001 0000 0001 0000 \n"
                 "0000 0000 0001 FFFF \n\n"),

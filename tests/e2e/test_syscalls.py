@@ -33,6 +33,10 @@ CASES = [
          src=prog("        ld #0x4321\n        init\n        call phex\n        sys exit\n        ld #'X'\n"
                   "        out 0"),
          stdout="4321\n"),
+    case("the limited call without -M names the option that allows it",
+         src=prog("        init\n        sys beep"),
+         stdout="Library function(81) is limited in this version\nof ZOK - see ZOKLIB.TXT for more details.\n"
+                "Use: ZOK -M ... to run anyway!\n", status=255),
 ] + [
     case("call %d is not available" % n, src=prog("        init\n        ld #'q'\n        out 0\n        sys %d" % n),
          stdout="q?NotImp(%d)\n" % n, status=255) for n in (138, 139, 140, 141)

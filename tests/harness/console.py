@@ -10,6 +10,9 @@ functions.
         t.nonblocking()    # O_NONBLOCK on the terminal's open file
         t.output()         # bytes written to the terminal so far
 
+ignore lists signals that the program inherits as ignored, as from a parent
+that ignored them.
+
 A check file defines functions check_*(ctx) that return None or a reason,
 and ends with  run_checks(globals()); ctx has zok, zasm, rundir and
 build(src) to assemble prog.zok in rundir.
@@ -35,6 +38,7 @@ import zoktest  # noqa: E402
 LAUNCHER = r"""
 import os, sys, fcntl, termios, signal
 tty, out = int(sys.argv[1]), int(sys.argv[2])
+ignored = [int(s) for s in sys.argv[3].split(",") if s]
 os.setsid()
 fcntl.ioctl(tty, termios.TIOCSCTTY, 0)
 pid = os.fork()
@@ -44,9 +48,11 @@ if pid == 0:
     os.tcsetpgrp(tty, os.getpgrp())
     for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGINT, signal.SIGQUIT):
         signal.signal(s, signal.SIG_DFL)
+    for s in ignored:
+        signal.signal(s, signal.SIG_IGN)
     os.dup2(tty, 0)
     os.dup2(out if out >= 0 else tty, 1)
-    os.execv(sys.argv[3], sys.argv[3:])
+    os.execv(sys.argv[4], sys.argv[4:])
 try:
     os.setpgid(pid, pid)
 except OSError:
@@ -61,7 +67,7 @@ sys.exit(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS
 
 
 class TtyRun:
-    def __init__(self, zok, argv, rundir, stdout_pipe=False):
+    def __init__(self, zok, argv, rundir, stdout_pipe=False, ignore=()):
         self.master, self.slave = pty.openpty()
         self.before = self.stty()
         self.out_r = self.out_w = -1
@@ -69,7 +75,8 @@ class TtyRun:
             self.out_r, self.out_w = os.pipe()
         env = zoktest.clean_env(rundir, {})
         self.proc = subprocess.Popen(
-            [sys.executable, "-c", LAUNCHER, str(self.slave), str(self.out_w), zok] + argv,
+            [sys.executable, "-c", LAUNCHER, str(self.slave), str(self.out_w),
+             ",".join(str(int(s)) for s in ignore), zok] + argv,
             cwd=rundir, env=env, pass_fds=[self.slave] + ([self.out_w] if stdout_pipe else []),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if stdout_pipe:
