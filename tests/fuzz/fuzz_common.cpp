@@ -1,3 +1,4 @@
+// Scratch directory, standard input and resets shared by the fuzz targets.
 #include "tests/fuzz/fuzz_common.h"
 
 #include <csignal>
@@ -27,8 +28,8 @@ enum {
 extern "C" void __sanitizer_report_error_summary(const char *text);
 
 static char Scratch[64];
-static char HomeCwd[4096];
-static int FdsBefore;  // descriptors open when the run began  // the fuzzer's own working directory: corpus paths are relative to it
+static char HomeCwd[4096];  // the fuzzer's own working directory: corpus paths are relative to it
+static int FdsBefore;       // descriptors open when the run began
 
 const char *FuzzScratch() { return Scratch; }
 
