@@ -253,6 +253,7 @@ static inline void KT_syscall() {
 // the SWITCH opcode.
 static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint16_t acc) {
     for (unsigned i = 0; i < 0x4000; i++, table = (uint16_t)(table + 4)) {
+        KT_work();  // the fuzz build's work budget: a loop of long scans is slow
         uint16_t target = C2(table);
         uint16_t value = C2(table + 2);
         if (target == 0) return value;
