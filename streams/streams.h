@@ -44,6 +44,23 @@ uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream);
 inline FILE *Xhost(uint16_t stream) {
     return stream >= 1 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
 }
+// The host file behind streams 4..10, nullptr otherwise. These streams are
+// never captured and never the keyboard, so a character moves straight
+// between the host stream and ACC: the processor's loop serves getc and putc
+// on them itself (XgetcFile, XputcFile), and the handlers use the same path.
+inline FILE *Xfile(uint16_t stream) {
+    return stream >= 4 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
+}
+inline uint16_t XgetcFile(FILE *f) {
+    int c = getc_unlocked(f);
+    return c == EOF ? 0xFFFF : (uint16_t)c;
+}
+// The result is the character: the host's own result is not looked at (a
+// failed write shows at flush and close).
+inline uint16_t XputcFile(uint8_t ch, FILE *f) {
+    putc_unlocked(ch, f);
+    return ch;
+}
 
 // RAM drive: a store of 256-byte sectors (sector 0 the allocation bitmap)
 // holding ten files of chained sectors.

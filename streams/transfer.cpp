@@ -149,11 +149,8 @@ static uint16_t slot(uint16_t k) { return RDmem2((uint16_t)(SP + 2 * k)); }
 void LIBputc() {
     uint16_t n = slot(0);
     uint8_t ch = (uint8_t)slot(1);
-    // A host file (4..10) is never captured: write it directly.
-    FILE *f = n >= 4 && n <= STREAM_SLOTS ? OSfiles[n - 1] : nullptr;
-    if (f) {
-        ACC = ch;
-        putc_unlocked(ch, f);  // the host's result is not looked at
+    if (FILE *f = Xfile(n)) {
+        ACC = XputcFile(ch, f);
         return;
     }
     Xputc(ch, n);
@@ -187,8 +184,7 @@ void LIBgetc() {
     FILE *f = Xhost(n);
     if (!f) return;
     if (n == 1) KBstd();
-    int c = getc_unlocked(f);
-    if (c != EOF) ACC = (uint16_t)c;
+    ACC = XgetcFile(f);
 }
 
 // The line lands in the data space with its NUL, wrapping past 0xFFFF.

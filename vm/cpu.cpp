@@ -8,6 +8,7 @@
 #include "vm/host.h"
 #include "vm/machine.h"
 #include "vm/syscalls.h"
+#include "streams/streams.h"
 
 uint16_t PC, SP, ACC, INDEX, Alt;
 uint8_t KT_Flags;
@@ -94,13 +95,17 @@ void KT_input(uint8_t port) {
 // code byte at PC. The processor loop calls it directly for the SYS opcode, so
 // a call costs no exit from and re-entry into the loop; the registers are in
 // the globals while the call runs.
+#ifdef ZOK_FUZZ
+#define KT_SYS_COST() (KT_Count += SYS_COST)  // a call may work through the whole data space
+#else
+#define KT_SYS_COST() ((void)0)
+#endif
+
 static inline void KT_syscall() {
     KT_Lib = RDcode1(PC);
     PC++;
     if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
-#ifdef ZOK_FUZZ
-    KT_Count += SYS_COST;  // a call may work through the whole data space
-#endif
+    KT_SYS_COST();
     LibFuns[KT_Lib].fn();
 }
 
@@ -234,12 +239,28 @@ static inline void KT_syscall() {
                 acc = ACC;                                                    \
                 break;                                                        \
             }                                                                 \
-            case 255:                                                         \
+            case 255: {                                                       \
+                /* A character copy loop makes two calls per byte: getc  */   \
+                /* and putc on a host file are served here, without      */   \
+                /* handing the registers over (same results as LIBgetc   */   \
+                /* and LIBputc).                                         */   \
+                unsigned lib = C1(pc);                                        \
+                FILE *file = nullptr;                                         \
+                if (lib < LibFunSiz && (lib == SYS_getc || lib == SYS_putc))  \
+                    file = Xfile(D2(sp));                                     \
+                if (file) {                                                   \
+                    pc++;                                                     \
+                    KT_SYS_COST();                                            \
+                    acc = lib == SYS_getc ? XgetcFile(file)                   \
+                                          : XputcFile(D1(sp + 2), file);      \
+                    break;                                                    \
+                }                                                             \
                 KT_SAVE();                                                    \
                 KT_Opcode = 255;                                              \
                 KT_syscall();                                                 \
                 KT_LOAD();                                                    \
                 break;                                                        \
+            }                                                                 \
             default:                                                          \
                 KT_SAVE();                                                    \
                 KT_Opcode = (uint8_t)op;                                      \

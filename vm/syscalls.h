@@ -21,6 +21,9 @@ extern uint16_t UniMem;     // data address of the heap work area
 #include "vm/syscalls.def"
 #undef SYSCALL
 
+// Numbers of the calls that the processor's loop serves itself.
+enum { SYS_putc = 13, SYS_getc = 16 };
+
 void _LIB_exit();     // restore the terminal before the process ends
 void Limit();         // guard of a call that is only partly available here
 [[noreturn]] void _LIB_ni();      // a call that is not available on this host

@@ -394,11 +394,44 @@ missing: ld #'?'
         call pch
 """, 'child: dz "child"\nnone: dz ""\nfname: dz "F.TXT"\nmode: dz "r"')
 
+# The caller opens F.TXT (stream 4) and writes or reads a character, then runs
+# a nested program that uses stream 4 before its own start-up call.
+def open_then_exec(mode, use):
+    return program("""
+        push #fname
+        push #mode
+        sys fopen
+        addsp 4
+        st s
+        call phex
+        push #'c'
+        push s
+        sys %s
+        addsp 4
+        push #sub
+        push #none
+        sys exec
+        addsp 4
+""" % use, 'sub: dz "sub"\nnone: dz ""\nfname: dz "F.TXT"\nmode: dz "%s"\ns: dw 0' % mode)
+
+
+def call_before_init(name):
+    return "        push #'x'\n        push #4\n        sys %s\n" % name
+
+
 CASES += [
     case("a nested program's directory and drive changes stay for its caller",
          src={"prog.zok": SHARED_DRIVES_PARENT, "child.zok": SHARED_DRIVES_CHILD},
          argv=["-DD{RUNDIR}/d", "prog"], env={"ZOK": ""}, dirs=["d/SUB"],
          files={"d/SUB/F.TXT": "s", "d/F.TXT": "r", "F.TXT": "c"}, stdout="\ns\n"),
+    # getc and putc on a host file take a short way through the run loop; the
+    # gate still holds for them.
+    case("a nested program's putc before its start-up call is refused",
+         src={"prog.zok": open_then_exec("w", "putc"), "sub.zok": call_before_init("putc")},
+         stdout="0004!:SysCall 13 1\n", status=255, expect_files={"F.TXT": "c"}),
+    case("a nested program's getc before its start-up call is refused",
+         src={"prog.zok": open_then_exec("r", "getc"), "sub.zok": call_before_init("getc")},
+         files={"F.TXT": "rest"}, stdout="0004!:SysCall 16 1\n", status=255),
 ]
 
 if __name__ == "__main__":
