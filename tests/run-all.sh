@@ -5,7 +5,8 @@
 #   bash tests/run-all.sh --switch   the portable switch dispatch in build-switch/
 #   bash tests/run-all.sh --m32      the 32-bit x86 build in build-32/
 #   bash tests/run-all.sh --failalloc  the allocation-failure sweep over the
-#                                    end-to-end programs, in build-failalloc/
+#                                    end-to-end programs, then the failures
+#                                    with results of their own, in build-failalloc/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -25,7 +26,8 @@ elif [ "${1:-}" = "--failalloc" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   cmake -S . -B build-failalloc -DZOK_FAILALLOC=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-failalloc -j"$jobs"
-  exec python3 tests/failalloc/run.py --zok build-failalloc/zok --zasm build-failalloc/tools/zasm
+  python3 tests/failalloc/run.py --zok build-failalloc/zok --zasm build-failalloc/tools/zasm
+  exec python3 tests/failalloc/targeted.py --zok build-failalloc/zok --zasm build-failalloc/tools/zasm
 else
   dir=build
   flags=(-DCMAKE_BUILD_TYPE=Release)
