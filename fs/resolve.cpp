@@ -83,13 +83,14 @@ uint16_t DRworkF(uint8_t flag) {
         if (c == '/' && out > 0 && DRwork[out - 1] == '/') continue;
         DRwork[out++] = c;
     }
+    if (out > BUF_SIZE - 1) out = BUF_SIZE - 1;  // a text without its NUL: keep 127
     if (flag && (out == 0 || DRwork[out - 1] != '/')) {
-        if (out >= BUF_SIZE - 1) {
-            DRwork[out < BUF_SIZE ? out : BUF_SIZE - 1] = 0;
+        if (out == BUF_SIZE - 1) {
+            DRwork[out] = 0;
             return 0;
         }
         DRwork[out++] = '/';
     }
-    DRwork[out < BUF_SIZE ? out : BUF_SIZE - 1] = 0;
+    DRwork[out] = 0;
     return (uint16_t)out;
 }

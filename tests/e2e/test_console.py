@@ -92,6 +92,12 @@ CASES.append(case(
     src=prog(shown("vgetc") + shown("vgetc")), stdin="k",
     stdout="107,!:Input ended\n", status=255))
 
+# A read error (a directory on standard input) is the end of input too.
+CASES.append(case(
+    "a read error on standard input ends a key wait like the end of input",
+    src=prog(shown("kbhit") + shown("kbget")), dirs=["d"], stdin_from="d",
+    stdout="0,!:Input ended\n", status=255))
+
 CASES.append(case(
     "beep is a limited call",
     src=prog(shown("kbtst") + "  sys beep\n"),

@@ -101,6 +101,27 @@ def check_stop_and_continue(ctx):
         return why
 
 
+# A process group with no parent in its session is not stopped by Ctrl+Z, and
+# no SIGCONT follows: the program must take raw mode back by itself and read
+# the next key at once.
+def check_stop_in_an_orphaned_group_keeps_raw_mode(ctx):
+    ctx["build"](WAIT_KEY)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"], orphaned=True) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"\x1a")  # Ctrl+Z
+        time.sleep(0.3)
+        if t.state() == "T":
+            return "stopped although the group is orphaned"
+        if not t.wait_raw():
+            return "raw mode not back after the stop signal"
+        t.type(b"q")
+        why = ended(t, 0)
+        if not why and b"113," not in t.output():
+            why = "output %r" % t.output()
+        return why
+
+
 def broken_pipe_check(ctx, ignore):
     ctx["build"]("  init\n  sys kbtst\nloop:\n  push #'x'\n  sys vputc\n  addsp 2\n  push #13\n"
                  "  sys vputc\n  addsp 2\n  jmp loop\n.data\n  dw 0\n")

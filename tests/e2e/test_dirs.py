@@ -166,7 +166,28 @@ def long_steps():
     return s.program()
 
 
+# A working directory longer than a drive mapping holds: drive C is mounted on
+# "." instead, so the program still finds its files below it.
+DEEP_CWD = "w" * 70 + "/" + "x" * 70
+
+
+def deep_cwd_steps():
+    s = Steps()
+    s.getdir()
+    s.op("chdir", "SUB")
+    s.getdir()
+    s.op("mkdir", "NEW")
+    s.op("chdir", "C:\\")
+    s.getdir()
+    return s.program()
+
+
 CASES = [
+    case("a working directory too long for drive C: C is mounted on '.'",
+         src={DEEP_CWD + "/prog.zok": deep_cwd_steps()}, dirs=[DEEP_CWD + "/SUB"], cwd=DEEP_CWD,
+         stdout="0000 [] 0000 0000 [SUB/] 0000 0000 0000 [] \n",
+         check=lambda rundir, r: None if os.path.isdir(os.path.join(rundir, DEEP_CWD, "SUB", "NEW"))
+         else "SUB/NEW was not made below the working directory"),
     case("nested changes with '..', refusals and the program's form of the directory",
          src=chdir_steps(), dirs=["SUB/DEEP", "SUB/deep2"], files={"SUB/F.TXT": "f"},
          stdout="0000 0000 0000 [SUB/DEEP/] \n"

@@ -11,7 +11,8 @@ functions.
         t.output()         # bytes written to the terminal so far
 
 ignore lists signals that the program inherits as ignored, as from a parent
-that ignored them.
+that ignored them; orphaned=True runs the program as the leader of its own
+session, a process group that stop signals do not stop.
 
 A check file defines functions check_*(ctx) that return None or a reason,
 and ends with  run_checks(globals()); ctx has zok, zasm, rundir and
@@ -34,29 +35,39 @@ import zoktest  # noqa: E402
 
 # The session leader: takes the terminal, starts the program in a new
 # process group in the foreground, prints its pid and waits for it. Its exit
-# status is the program's, or 128 + the signal that ended it.
+# status is the program's, or 128 + the signal that ended it. With orphaned,
+# the program leads a session of its own instead, so its process group has
+# no parent in its session (as under a terminal emulator without a shell):
+# the kernel does not stop it on a stop signal.
 LAUNCHER = r"""
 import os, sys, fcntl, termios, signal
 tty, out = int(sys.argv[1]), int(sys.argv[2])
 ignored = [int(s) for s in sys.argv[3].split(",") if s]
-os.setsid()
-fcntl.ioctl(tty, termios.TIOCSCTTY, 0)
+orphaned = sys.argv[4] == "1"
+if not orphaned:
+    os.setsid()
+    fcntl.ioctl(tty, termios.TIOCSCTTY, 0)
 pid = os.fork()
 if pid == 0:
-    os.setpgid(0, 0)
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-    os.tcsetpgrp(tty, os.getpgrp())
+    if orphaned:
+        os.setsid()
+        fcntl.ioctl(tty, termios.TIOCSCTTY, 0)
+    else:
+        os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(tty, os.getpgrp())
     for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGINT, signal.SIGQUIT):
         signal.signal(s, signal.SIG_DFL)
     for s in ignored:
         signal.signal(s, signal.SIG_IGN)
     os.dup2(tty, 0)
     os.dup2(out if out >= 0 else tty, 1)
-    os.execv(sys.argv[4], sys.argv[4:])
-try:
-    os.setpgid(pid, pid)
-except OSError:
-    pass
+    os.execv(sys.argv[5], sys.argv[5:])
+if not orphaned:
+    try:
+        os.setpgid(pid, pid)
+    except OSError:
+        pass
 if out >= 0:
     os.close(out)
 os.write(1, b"%d\n" % pid)
@@ -67,7 +78,7 @@ sys.exit(128 + os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS
 
 
 class TtyRun:
-    def __init__(self, zok, argv, rundir, stdout_pipe=False, ignore=()):
+    def __init__(self, zok, argv, rundir, stdout_pipe=False, ignore=(), orphaned=False):
         self.master, self.slave = pty.openpty()
         self.before = self.stty()
         self.out_r = self.out_w = -1
@@ -76,7 +87,7 @@ class TtyRun:
         env = zoktest.clean_env(rundir, {})
         self.proc = subprocess.Popen(
             [sys.executable, "-c", LAUNCHER, str(self.slave), str(self.out_w),
-             ",".join(str(int(s)) for s in ignore), zok] + argv,
+             ",".join(str(int(s)) for s in ignore), "1" if orphaned else "0", zok] + argv,
             cwd=rundir, env=env, pass_fds=[self.slave] + ([self.out_w] if stdout_pipe else []),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if stdout_pipe:

@@ -14,6 +14,9 @@ Case fields (all optional but name):
   setup        callable(rundir) run after the files are written
   argv         command line after the interpreter          default ["prog"]
   stdin        str or bytes on standard input (a pipe)      default empty
+  stdin_from   path, relative to where the process runs, opened as standard
+               input instead (a directory gives read errors)
+  cwd          relative directory the process runs in         default the run directory
   env          {name: value or None (removed)} over a small clean environment
   exe          relative path of a copy of zok to run instead (made by the harness)
   tty          True: stdin/stdout are a pseudo-terminal (raw, byte-exact)
@@ -166,11 +169,16 @@ def spawn(cmd, **kw):
             time.sleep(0.02)
 
 
-def run_pipe(cmd, rundir, env, stdin, timeout):
-    p = spawn(cmd, cwd=rundir, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-              stderr=subprocess.PIPE, start_new_session=True)
+def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None):
+    source = os.open(os.path.join(rundir, stdin_from), os.O_RDONLY) if stdin_from else subprocess.PIPE
     try:
-        out, err = p.communicate(stdin, timeout=timeout)
+        p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=subprocess.PIPE,
+                  stderr=subprocess.PIPE, start_new_session=True)
+    finally:
+        if stdin_from:
+            os.close(source)
+    try:
+        out, err = p.communicate(None if stdin_from else stdin, timeout=timeout)
     except subprocess.TimeoutExpired:
         os.killpg(p.pid, 9)
         p.communicate()
@@ -314,7 +322,8 @@ def run_case(c):
             code, out, err, why = run_tty([exe] + argv, rundir, env, c.get("keys"), timeout)
         else:
             stdin = lat(c.get("stdin", b""))
-            code, out, err, why = run_pipe([exe] + argv, rundir, env, stdin, timeout)
+            code, out, err, why = run_pipe([exe] + argv, os.path.join(rundir, c.get("cwd", "")),
+                                           env, stdin, timeout, c.get("stdin_from"))
         if why:
             return why
         if code is not None and code < 0:

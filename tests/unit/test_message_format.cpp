@@ -48,3 +48,21 @@ TEST(MessageFormat, LongTextIsCutAtTheBuffer) {
     EXPECT_EQ(got, std::string(127, 'x'));
     EXPECT_EQ(fmt(128, "%200u", 1).size(), 127u);
 }
+
+// A width in a message format is at most 1000, however many digits it has.
+TEST(MessageFormat, WidthsAreAtMostAThousand) {
+    static char out[2048];
+    auto wide = [](const char *f, ...) {
+        va_list args;
+        va_start(args, f);
+        uint16_t n = _Format_(out, sizeof out, f, args);
+        va_end(args);
+        return n;
+    };
+    EXPECT_EQ(wide("%1000u", 7), 1000u);
+    EXPECT_EQ(wide("%1500u", 7), 1000u);
+    EXPECT_EQ(wide("%99999999999999999999u|", 7), 1001u);
+    EXPECT_EQ(out[999], '7');
+    EXPECT_EQ(out[1000], '|');
+}
+
