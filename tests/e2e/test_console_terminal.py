@@ -28,6 +28,16 @@ def ended(t, want_status):
     return t.restored()
 
 
+# Types q to a WAIT_KEY program: it must print its code and end normally
+# with the terminal restored.
+def reads_q_and_ends(t):
+    t.type(b"q")
+    why = ended(t, 0)
+    if not why and b"113," not in t.output():
+        why = "output %r" % t.output()
+    return why
+
+
 def check_normal_end_restores(ctx):
     ctx["build"](WAIT_KEY)
     with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
@@ -94,11 +104,7 @@ def check_stop_and_continue(ctx):
         os.kill(t.pid, signal.SIGCONT)
         if not t.wait_raw():
             return "raw mode not back after SIGCONT"
-        t.type(b"q")
-        why = ended(t, 0)
-        if not why and b"113," not in t.output():
-            why = "output %r" % t.output()
-        return why
+        return reads_q_and_ends(t)
 
 
 # A process group with no parent in its session is not stopped by Ctrl+Z, and
@@ -115,11 +121,7 @@ def check_stop_in_an_orphaned_group_keeps_raw_mode(ctx):
             return "stopped although the group is orphaned"
         if not t.wait_raw():
             return "raw mode not back after the stop signal"
-        t.type(b"q")
-        why = ended(t, 0)
-        if not why and b"113," not in t.output():
-            why = "output %r" % t.output()
-        return why
+        return reads_q_and_ends(t)
 
 
 def broken_pipe_check(ctx, ignore):
@@ -154,11 +156,7 @@ def check_ignored_interrupt_stays_ignored(ctx):
             return "raw mode never entered"
         t.type(b"\x03")
         os.kill(t.pid, signal.SIGTERM)
-        t.type(b"q")
-        why = ended(t, 0)
-        if not why and b"113," not in t.output():
-            why = "output %r" % t.output()
-        return why
+        return reads_q_and_ends(t)
 
 
 def check_output_shown_before_key_wait(ctx):

@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
-from zfiles import NL, SHOW, call, options_built, program, rundir_length  # noqa: E402
+from zfiles import NL, SHOW, call, program, rundir_length  # noqa: E402
 
 
 class Steps:
@@ -280,9 +280,7 @@ OPTION_CASES = [
          stdout="0000 0000 tmp/0000 0000 \n\n"),
 ]
 
+CASES += OPTION_CASES
+
 if __name__ == "__main__":
-    if options_built():
-        CASES += OPTION_CASES
-    else:
-        print("note: %d cases that need the start-up options are not run" % len(OPTION_CASES))
     run_file(CASES)

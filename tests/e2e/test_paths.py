@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
-from zfiles import NL, SHOW, call, options_built, program, rundir_length  # noqa: E402
+from zfiles import NL, SHOW, call, program, rundir_length  # noqa: E402
 
 
 def opens(pairs):
@@ -140,9 +140,7 @@ OPTION_CASES = [
          stdout="tt\n\n"),
 ]
 
+CASES += OPTION_CASES
+
 if __name__ == "__main__":
-    if options_built():
-        CASES += OPTION_CASES
-    else:
-        print("note: %d cases that need the start-up options are not run" % len(OPTION_CASES))
     run_file(CASES)

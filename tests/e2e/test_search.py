@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
-from zfiles import NL, SHOW, call, dz, options_built  # noqa: E402
+from zfiles import NL, SHOW, call, dz  # noqa: E402
 from zoktest import PRELUDE  # noqa: E402
 from hostbuild import LIMIT_32, TIME_LIMIT_32, is_32bit  # noqa: E402
 
@@ -335,9 +335,7 @@ OPTION_CASES = [
          stdout="a.c C000\nend 00FF\nend 00FF\n\n"),
 ]
 
+CASES += OPTION_CASES
+
 if __name__ == "__main__":
-    if options_built():
-        CASES += OPTION_CASES
-    else:
-        print("note: %d cases that need the start-up options are not run" % len(OPTION_CASES))
     run_file(CASES)

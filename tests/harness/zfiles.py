@@ -2,8 +2,6 @@
 texts in the data section, and a probe whether the start-up options (-D, -L,
 -U, -R, -$) are built into the interpreter under test."""
 import os
-import subprocess
-import sys
 import tempfile
 
 from zoktest import PRELUDE
@@ -100,32 +98,3 @@ COUNTERS = "_i: dw 0\n_r: dw 0\n_bad: dw 0\n_s: dw 0"
 def rundir_length():
     """Length of the scratch directory path the harness runs each case in."""
     return len(os.path.join(tempfile.gettempdir(), "zok-e2e-")) + 8
-
-
-def _arg(flag):
-    for i, a in enumerate(sys.argv):
-        if a == flag and i + 1 < len(sys.argv):
-            return os.path.abspath(sys.argv[i + 1])
-    return None
-
-
-def options_built():
-    """True when -D maps a drive: a program opens Q:F on a drive mapped that
-    way. The cases that need start-up options run only then."""
-    zok, zasm = _arg("--zok"), _arg("--zasm")
-    if not zok or not zasm:
-        return False
-    with tempfile.TemporaryDirectory(prefix="zok-probe-") as d:
-        os.mkdir(os.path.join(d, "q"))
-        with open(os.path.join(d, "q", "F"), "w") as f:
-            f.write("y")
-        src = program(call("fopen", "#name", "#mode") + "        call phex\n",
-                      {"name": "Q:F", "mode": "r"})
-        with open(os.path.join(d, "p.s"), "w") as f:
-            f.write(src)
-        if subprocess.run([zasm, "-o", os.path.join(d, "p.zok"), os.path.join(d, "p.s")],
-                          capture_output=True).returncode != 0:
-            return False
-        r = subprocess.run([zok, "-DQ" + os.path.join(d, "q"), "p"], cwd=d, capture_output=True,
-                           timeout=10)
-        return r.stdout.startswith(b"0004")
