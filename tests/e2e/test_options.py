@@ -365,6 +365,18 @@ CASES += [
          stdout="m\n"),
     case("option-file mount is used by the program", src=first_char("R:F.TXT"), argv=["-Iopts", "prog"],
          env={"ZOK": "{RUNDIR}/"}, files={"opts.ini": "-DR{RUNDIR}/r\n", "r/F.TXT": "o"}, stdout="o\n"),
+    # A later -D for the same drive replaces the mount, from whichever source.
+    case("second -D for a drive replaces the first", src=first_char("Q:F.TXT"),
+         argv=["-DQ{RUNDIR}/a", "-DQ{RUNDIR}/b", "prog"], files={"a/F.TXT": "a", "b/F.TXT": "b"},
+         stdout="b\n"),
+    case("option-file -D replaces a command-line -D", src=first_char("Q:F.TXT"),
+         argv=["-DQ{RUNDIR}/a", "-Iopts", "prog"], env={"ZOK": "{RUNDIR}/"},
+         files={"opts.ini": "-DQ{RUNDIR}/b\n", "a/F.TXT": "a", "b/F.TXT": "b"}, stdout="b\n"),
+    # The exact debug lines of an option pass: the option file is opened with
+    # the mode text "rvq" before the home line, the program file after it.
+    case("debug lines with an option file", src=RAN, argv=["-$", "-Iopts", "prog", "x"],
+         env={"ZOK": "a/"}, files={"a/opts.ini": "-M\n"},
+         stdout="Fo'a/opts.ini'rvq'\nH'a/'\nFo'prog.zok'rb'\n'prog.zok' 'x'\nran\n"),
     # The option file's whole name follows the translation mode in force
     # when it is opened.
     case("-L lowers the option-file name", src=RAN, argv=["-L", "-I{RUNDIR}/CFG/OPTS.INI", "prog"],

@@ -139,6 +139,50 @@ STATE_SUB = program("""
         inc
 """, 'mark: dz "nested"')
 
+# INDEX, the compare flags and the division remainder are not saved: the
+# caller finds them as the nested program left them. The caller sets other
+# values first and prints INDEX, the remainder and the lt condition.
+SHARED_REGS_CALLER = program("""
+        ld #100
+        div #7
+        ld #9
+        cmp #7
+        push #name
+        push #text
+        ld #0x5555
+        tai
+        sys exec
+        addsp 4
+        st r
+        tia
+        st x
+        ldalt
+        st a
+        lt
+        st f
+        ld x
+        call phex
+        call psp
+        ld a
+        call phex
+        call psp
+        ld f
+        call phex
+        call psp
+        ld r
+        call phex
+""", 'name: dz "sub"\ntext: dz ""\nr: dw 0\nx: dw 0\na: dw 0\nf: dw 0')
+
+SHARED_REGS_SUB = program("""
+        ld #7
+        div #4
+        ld #7
+        cmp #9
+        ld #0x1234
+        tai
+        ld #6
+""")
+
 # Three levels: each prints on the way in and out, the innermost ends with 7
 # and each level above adds 1 to what it got back.
 def level(name, inner):
@@ -308,6 +352,9 @@ CASES = split_cases() + [
     case("exec restores the caller's data, stack and library",
          src={"prog.zok": STATE_CALLER, "sub.zok": STATE_SUB},
          stdout="Nested\n42\n0000\ncaller\nNested\n42\n"),
+    case("exec leaves INDEX, flags and remainder as the nested program left them",
+         src={"prog.zok": SHARED_REGS_CALLER, "sub.zok": SHARED_REGS_SUB},
+         stdout="\n1234 0003 0001 0006\n"),
     case("exec nests three levels and unwinds in order",
          src={"prog.zok": level("1", "two"), "two.zok": level("2", "three"),
               "three.zok": level(None, None)},
