@@ -372,9 +372,10 @@ CASES += [
     case("option-file -D replaces a command-line -D", src=first_char("Q:F.TXT"),
          argv=["-DQ{RUNDIR}/a", "-Iopts", "prog"], env={"ZOK": "{RUNDIR}/"},
          files={"opts.ini": "-DQ{RUNDIR}/b\n", "a/F.TXT": "a", "b/F.TXT": "b"}, stdout="b\n"),
-    # The exact debug lines of an option pass: the option file is opened with
-    # the mode text "rvq" before the home line, the program file after it.
-    case("debug lines with an option file", src=RAN, argv=["-$", "-Iopts", "prog", "x"],
+    # The exact debug lines of an option pass: the option file is opened after
+    # the whole command line (so a later -$ traces it too), with the mode text
+    # "rvq", before the home line; the program file after it.
+    case("debug lines with an option file", src=RAN, argv=["-Iopts", "-$", "prog", "x"],
          env={"ZOK": "a/"}, files={"a/opts.ini": "-M\n"},
          stdout="Fo'a/opts.ini'rvq'\nH'a/'\nFo'prog.zok'rb'\n'prog.zok' 'x'\nran\n"),
     # The option file's whole name follows the translation mode in force
