@@ -204,6 +204,17 @@ CASES = [
     case("seek from the current position, an unknown origin, and a pipe that cannot seek or tell",
          src=program(SEEK_MORE, dict(d="D", r="r"), DATA, head=BUF_HEAD), files={"D": "0123456789"},
          stdout="0004 0005 0000 0033 FFFF 0034 \nFFFF 0000 FFFF FFFF \n\n"),
+    case("delete and rename stay in the host's working directory after a change of directory",
+         src=prog(call("chdir", "#sub") + SHOW + call("delete", "#x") + SHOW + call("rename", "#z", "#y") + SHOW
+                  + fopen("#x", "#r") + call("getc", "_s") + SHOW,
+                  sub="SUB", x="X", y="Y", z="SUB\\Z", r="r"),
+         files={"X": "top", "SUB/X": "sub", "Y": "y"},
+         stdout="0000 0000 0000 0004 0073 \n",
+         expect_files={"X": None, "SUB/X": "sub", "Y": None, "SUB\\Z": "y", "SUB/Z": None}),
+    case("mode letter q in a nested program gives its caller 255",
+         src={"prog.zok": prog(call("exec", "#sub", "#none") + SHOW, sub="sub", none=""),
+              "sub.zok": prog(fopen("#no", "#rq") + call("putchar", "#'X'"), no="NO", rq="rq")},
+         stdout="\n00FF \n"),
 ]
 CASES += [fail_letters_case(*row) for row in FAIL_LETTERS]
 
