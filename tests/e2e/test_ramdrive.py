@@ -102,6 +102,12 @@ LARGEST = (setup(2048) + NL
 # the sectors that are left.
 NINTH = (2047 - 8 * -(-60000 // 254)) * 254
 
+# Erasing gives a file's sectors back: the three data sectors of a drive of
+# four hold a second file of the same size afterwards.
+ERASE_REUSE = (setup(4) + fopen("#n0", "#w") + write_n("_s", 1000, "a") + "        ld _i\n" + SHOW
+               + call("fclose", "_s") + call("delete", "#n0") + SHOW + NL
+               + fopen("#n1", "#w") + write_n("_s", 1000, "b") + "        ld _i\n" + SHOW + call("fclose", "_s") + NL)
+
 CASES = [
     case("the ten RAM-drive files are open at once and keep their contents",
          src=prog(TEN),
@@ -136,6 +142,8 @@ CASES = [
          src=prog(LARGEST),
          stdout="0000 \n" + "000B EA60 000C EA60 000D EA60 000E EA60 000F EA60 0010 EA60 0011 EA60 0012 EA60 "
                 "0013 %04X \n0013 %04X 0000 \n\n" % (NINTH, NINTH)),
+    case("erasing a file frees its sectors for the next file",
+         src=prog(ERASE_REUSE), stdout="0000 000B 02FA 0000 \n000C 02FA \n\n"),
 ]
 
 if __name__ == "__main__":

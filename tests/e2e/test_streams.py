@@ -215,6 +215,14 @@ CASES = [
          src={"prog.zok": prog(call("exec", "#sub", "#none") + SHOW, sub="sub", none=""),
               "sub.zok": prog(fopen("#no", "#rq") + call("putchar", "#'X'"), no="NO", rq="rq")},
          stdout="\n00FF \n"),
+    case("the capture stream survives a nested program's exit",
+         src={"prog.zok": prog(fopen("#cap", "#w") + call("setCapture", "_s") + call("putchar", "#'a'")
+                               + call("exec", "#sub", "#none") + call("putchar", "#'c'")
+                               + call("fputs", "#d", "_s") + "        and #0x8000\n" + SHOW
+                               + call("setCapture", "#0") + call("fclose", "_s") + SHOW,
+                               cap="CAP", w="w", sub="sub", none="", d="d"),
+              "sub.zok": prog(call("putchar", "#'b'"))},
+         stdout="0004 ab\nc0000 0000 \n", expect_files={"CAP": "abcd"}),
 ]
 CASES += [fail_letters_case(*row) for row in FAIL_LETTERS]
 
