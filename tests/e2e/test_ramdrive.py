@@ -80,6 +80,34 @@ CAPTURE = (setup(16) + fopen("#n0", "#w") + call("setCapture", "_s") + call("put
            + fopen("#n0", "#r") + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW
            + call("getc", "_s") + SHOW + NL)
 
+# String and block writes on a drive of two data sectors: fputs gives the
+# last character written (0 for an empty text, all ones when a write fails),
+# fput and fwrite stop at the first byte that finds no room, and the reads
+# give back what was stored.
+STRINGS = (setup(3) + fopen("#n0", "#w") + call("fputs", "#ab", "_s") + SHOW + call("fputs", "#empty", "_s") + SHOW
+           + call("fclose", "_s") + fopen("#n0", "#r") + call("fputs", "#ab", "_s") + SHOW
+           + call("fget", "#_buf", "#10", "_s") + SHOW + call("fclose", "_s") + NL
+           + fopen("#n1", "#w") + call("fput", "#_buf", "#300", "_s") + SHOW
+           + call("fputs", "#ab", "_s") + SHOW + call("fwrite", "#_buf", "#3", "#1", "_s") + SHOW
+           + call("fclose", "_s") + fopen("#n1", "#r") + call("fread", "#_buf", "#4", "#100", "_s") + SHOW
+           + call("fread", "#_buf", "#4", "#100", "_s") + SHOW + NL)
+
+# The largest drive: sectors 1 to 2047 hold data, the last of them named by
+# the bitmap's last bit. Nine files of 60000 bytes do not all fit.
+LARGEST = (setup(2048) + NL
+           + "".join(fopen("#n%d" % d, "#w") + write_n("_s", 60000, "f%d" % d) + "        ld _i\n" + SHOW
+                     + call("fclose", "_s") for d in range(9)) + NL
+           + fopen("#n8", "#r") + read_all("_s", "g") + NL)
+# Each full file takes 237 sectors, the last holding 56 bytes; the ninth gets
+# the sectors that are left.
+NINTH = (2047 - 8 * -(-60000 // 254)) * 254
+
+# Erasing gives a file's sectors back: the three data sectors of a drive of
+# four hold a second file of the same size afterwards.
+ERASE_REUSE = (setup(4) + fopen("#n0", "#w") + write_n("_s", 1000, "a") + "        ld _i\n" + SHOW
+               + call("fclose", "_s") + call("delete", "#n0") + SHOW + NL
+               + fopen("#n1", "#w") + write_n("_s", 1000, "b") + "        ld _i\n" + SHOW + call("fclose", "_s") + NL)
+
 CASES = [
     case("the ten RAM-drive files are open at once and keep their contents",
          src=prog(TEN),
@@ -106,6 +134,16 @@ CASES = [
     case("capture into a RAM-drive file",
          src=prog(CAPTURE, cap="cap"),
          stdout="0000 000B cap0000 0000 \n000B 0063 0061 0070 FFFF \n\n"),
+    case("RAM-drive string and block writes: results, and a drive that fills up",
+         src=program(STRINGS, dict({"n%d" % d: "R:%d" % d for d in range(2)}, r="r", w="w", ab="ab", empty=""),
+                     COUNTERS + "\n_buf: ds 300"),
+         stdout="0000 000B 0062 0000 000B FFFF 0002 \n000C 00FE FFFF 0000 000C 0040 0000 \n\n"),
+    case("a drive of 2048 sectors holds 2047 sectors of data",
+         src=prog(LARGEST),
+         stdout="0000 \n" + "000B EA60 000C EA60 000D EA60 000E EA60 000F EA60 0010 EA60 0011 EA60 0012 EA60 "
+                "0013 %04X \n0013 %04X 0000 \n\n" % (NINTH, NINTH)),
+    case("erasing a file frees its sectors for the next file",
+         src=prog(ERASE_REUSE), stdout="0000 000B 02FA 0000 \n000C 02FA \n\n"),
 ]
 
 if __name__ == "__main__":

@@ -19,6 +19,9 @@ def freopen(name, mode, stream):
 
 
 DATA = "_s: dw 0\n_lo: dw 0xAAAA\n_hi: dw 0xAAAA\n_w: dz \"W\""
+# A line buffer at a known data address, for the results of fgets and gets.
+BUF = 0x10
+BUF_HEAD = "_pad: ds 16\n_buf: ds 24"
 
 
 def prog(code, **texts):
@@ -102,6 +105,41 @@ CAPTURE_REOPEN = (
     + call("setCapture", "#0") + call("fclose", "#4") + SHOW + call("putchar", "#'f'")
     + fopen("#c3", "#w"))
 
+# Stream 1 reopened onto a file: getc, fgets and gets read the file, getchar
+# still reads the host's standard input. Stream 3 reopened writes the file. A
+# reopen that fails leaves a standard stream on its old handle.
+STANDARD_REOPEN = (
+    freopen("#f", "#r", "#1") + call("getc", "#1") + SHOW + call("getchar") + SHOW
+    + call("fgets", "#_buf", "#20", "#1") + SHOW + "        ldi #_buf\n        call pstr\n"
+    + call("gets", "#_buf", "#20") + SHOW + "        ldi #_buf\n        call pstr\n"
+    + call("getc", "#1") + SHOW + call("getchar") + SHOW + NL
+    + freopen("#e", "#w", "#3") + call("putc", "#'x'", "#3") + call("fputs", "#y", "#3")
+    + freopen("#no", "#r", "#2") + call("puts", "#y") + call("putc", "#'z'", "#3") + NL)
+
+# Seeking from the current position and with an origin the host does not
+# know; standard input from a pipe cannot seek or tell.
+SEEK_MORE = (
+    fopen("#d", "#r") + call("fget", "#_buf", "#5", "_s") + SHOW
+    + call("fseek", "_s", "#0xFFFF", "#0xFFFE", "#1") + SHOW + call("getc", "_s") + SHOW
+    + call("fseek", "_s", "#0", "#0", "#3") + SHOW + call("getc", "_s") + SHOW + NL
+    + call("fseek", "#1", "#0", "#0", "#0") + SHOW + show_tell("#1") + NL)
+
+# Failure letters together: the message comes first, then h ends the process
+# (before q could end only the program). (mode, end of output, status)
+FAIL_LETTERS = [
+    ("qvr", "\n", 0),
+    ("hrv", "", 255),
+    ("rqh", "", 255),
+]
+
+
+def fail_letters_case(mode, tail, status):
+    message = "{RUNDIR}/NO: open(r) failed!\n" if "v" in mode else ""
+    return case("failure letters %s: the message, then the end" % mode,
+                src=prog(call("putchar", "#'A'") + fopen("#no", "#m") + call("putchar", "#'X'"), no="NO", m=mode),
+                stdout="A" + message + tail, status=status)
+
+
 CASES = [
     case("stream numbers: the first free slot, and an eighth host file fails",
          src=prog(NUMBERING, w="w", **{"f%d" % i: "F%d" % i for i in range(9)}),
@@ -158,7 +196,35 @@ CASES = [
                   + call("fclose", "_s") + SHOW + fopen("#g", "#w") + call("fputs", "#x", "_s"),
                   full="full", g="G", w="w", x="x"),
          stdout="0004 00FF 0000 0004 \n", expect_files={"G": "x"}),
+    case("reopened standard streams; getchar keeps reading standard input",
+         src=program(STANDARD_REOPEN, dict(f="F", e="E", no="NO", r="r", w="w", y="y"), DATA, head=BUF_HEAD),
+         stdin="pipe\n",
+         files={"F": "abc\ndef\nghi"}, stdout="0001 0061 0070 %04X bc%04X def0067 0069 \n0003 0000 y\n\n"
+         % (BUF, BUF), expect_files={"E": "xyz"}),
+    case("seek from the current position, an unknown origin, and a pipe that cannot seek or tell",
+         src=program(SEEK_MORE, dict(d="D", r="r"), DATA, head=BUF_HEAD), files={"D": "0123456789"},
+         stdout="0004 0005 0000 0033 FFFF 0034 \nFFFF 0000 FFFF FFFF \n\n"),
+    case("delete and rename stay in the host's working directory after a change of directory",
+         src=prog(call("chdir", "#sub") + SHOW + call("delete", "#x") + SHOW + call("rename", "#z", "#y") + SHOW
+                  + fopen("#x", "#r") + call("getc", "_s") + SHOW,
+                  sub="SUB", x="X", y="Y", z="SUB\\Z", r="r"),
+         files={"X": "top", "SUB/X": "sub", "Y": "y"},
+         stdout="0000 0000 0000 0004 0073 \n",
+         expect_files={"X": None, "SUB/X": "sub", "Y": None, "SUB\\Z": "y", "SUB/Z": None}),
+    case("mode letter q in a nested program gives its caller 255",
+         src={"prog.zok": prog(call("exec", "#sub", "#none") + SHOW, sub="sub", none=""),
+              "sub.zok": prog(fopen("#no", "#rq") + call("putchar", "#'X'"), no="NO", rq="rq")},
+         stdout="\n00FF \n"),
+    case("the capture stream survives a nested program's exit",
+         src={"prog.zok": prog(fopen("#cap", "#w") + call("setCapture", "_s") + call("putchar", "#'a'")
+                               + call("exec", "#sub", "#none") + call("putchar", "#'c'")
+                               + call("fputs", "#d", "_s") + "        and #0x8000\n" + SHOW
+                               + call("setCapture", "#0") + call("fclose", "_s") + SHOW,
+                               cap="CAP", w="w", sub="sub", none="", d="d"),
+              "sub.zok": prog(call("putchar", "#'b'"))},
+         stdout="0004 ab\nc0000 0000 \n", expect_files={"CAP": "abcd"}),
 ]
+CASES += [fail_letters_case(*row) for row in FAIL_LETTERS]
 
 if __name__ == "__main__":
     run_file(CASES)

@@ -75,6 +75,14 @@ CHARS = (call("putc", "#'x'", "#0") + SHOW + call("putc", "#'x'", "#21") + SHOW 
          + fopen("#b", "#w") + call("putc", "#0", "_s") + call("putc", "#255", "_s") + call("fclose", "_s")
          + fopen("#b", "#r") + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + NL)
 
+# The stream is the whole word of its slot and the character the low byte of
+# its slot; 0x104 names no stream, also for getc and putc on host files.
+WORDS = (fopen("#b", "#w") + call("putc", "#0x141", "_s") + SHOW + call("putc", "#0x1FF", "_s") + SHOW
+         + call("putc", "#'x'", "#0x104") + SHOW + call("fputs", "#msg", "#0x104") + SHOW
+         + call("fput", "#msg", "#3", "#0x104") + SHOW + call("fclose", "_s") + NL
+         + fopen("#b", "#r") + call("getc", "#0x104") + SHOW + line("#0x104", 10) + call("fget", "#buf", "#3", "#0x104")
+         + SHOW + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW + NL)
+
 LONG = "L" * 300
 
 CASES = [
@@ -104,6 +112,9 @@ CASES = [
          src=prog(CHARS, msg="msg", empty="", b="B"),
          stdout="FFFF FFFF FFFF FFFF FFFF FFFF \nA0041 B0042 0000 0065 \n0004 0004 0000 00FF FFFF \n\n",
          stderr="emsg"),
+    case("the stream is the whole slot word, the character its low byte",
+         src=prog(WORDS, msg="msg", b="B"),
+         stdout="0004 0041 00FF FFFF FFFF 0000 \n0004 FFFF 00000 0041 00FF FFFF \n\n", expect_files={"B": "A\xff"}),
 ]
 
 if __name__ == "__main__":
