@@ -182,6 +182,11 @@ SCANS = [
     ("tab is blank, CR is not", "\t7 \r8", "%d%d", ["w", "w"], "0001 0007 0000 "),
     ("line feed is no blank", "a\nb c", "%s", [4], "0001 61 0A 62 00 "),
     ("single digit width", "12 34", "%1d%d", ["w", "w"], "0002 0001 0002 "),
+    ("c with width starts before the blanks", " ab", "%3c", [5], "0001 20 61 62 00 EE "),
+    ("the sign is no digit of the width", "-123", "%2d%d", ["w", "w"], "0002 FFF4 0003 "),
+    ("colon and at-sign are no digits", "12:@", "%d%c%x", ["w", 1, "w"], "0002 000C 3A 0000 "),
+    ("an item without digits leaves the input", "2 8", "%b%o%x", ["w", "w", "w"],
+     "0002 0000 0002 0008 "),
 ]
 CASES += [scan_case("sscanf " + n, t, f, k, c) for n, t, f, k, c in SCANS]
 
