@@ -182,6 +182,11 @@ SCANS = [
     ("tab is blank, CR is not", "\t7 \r8", "%d%d", ["w", "w"], "0001 0007 0000 "),
     ("line feed is no blank", "a\nb c", "%s", [4], "0001 61 0A 62 00 "),
     ("single digit width", "12 34", "%1d%d", ["w", "w"], "0002 0001 0002 "),
+    ("c with width starts before the blanks", " ab", "%3c", [5], "0001 20 61 62 00 EE "),
+    ("the sign is no digit of the width", "-123", "%2d%d", ["w", "w"], "0002 FFF4 0003 "),
+    ("colon and at-sign are no digits", "12:@", "%d%c%x", ["w", 1, "w"], "0002 000C 3A 0000 "),
+    ("an item without digits leaves the input", "2 8", "%b%o%x", ["w", "w", "w"],
+     "0002 0000 0002 0008 "),
 ]
 CASES += [scan_case("sscanf " + n, t, f, k, c) for n, t, f, k, c in SCANS]
 
@@ -227,6 +232,38 @@ CASES += [
          src=program(call("fscanf", 1, "#f", "#w", variadic=True) + HEX + "        ld w\n" + HEX + NL,
                      'f: dz "%x"\nw: dw 0'),
          stdin="beef\n", stdout="0001 BEEF \n\n"),
+]
+
+def file_round_trip(name):
+    """fprintf two lines into the file name, then fscanf them back: a line
+    that converts nothing gives 0, the end of the file 0xFFFF."""
+    scan = "        ld w\n" + HEX + show("t") + NL
+    body = (call("RDsetup", ord("R"), 16) + call("fopen", "#nm", "#mw") + "        st strm\n" +
+            call("fprintf", "strm", "#f1", 12, "#ab", variadic=True) + DEC +
+            call("fprintf", "strm", "#f2", variadic=True) + DEC + NL + call("fclose", "strm") +
+            call("fopen", "#nm", "#mr") + "        st strm\n" +
+            call("fscanf", "strm", "#f3", "#w", "#t", variadic=True) + HEX + scan +
+            call("fscanf", "strm", "#f4", "#w", variadic=True) + HEX + scan +
+            call("fscanf", "strm", "#f4", "#w", variadic=True) + HEX + scan)
+    data = ('nm: dz "%s"\nmw: dz "w"\nmr: dz "r"\nf1: dz "%%d-%%s", 10\nf2: dz "x", 10\n'
+            'f3: dz "%%d-%%s"\nf4: dz "%%d"\nab: dz "ab"\nstrm: dw 0\nw: dw 0\nt: ds 20' % name)
+    return program(body, data)
+
+
+FILE_OUT = "6 2 \n0002 000C [ab]\n0000 0000 [ab]\nFFFF 0000 [ab]\n\n"
+
+CASES += [
+    case("fprintf and fscanf on a host file", src=file_round_trip("F"), stdout=FILE_OUT,
+         expect_files={"F": "12-ab\nx\n"}),
+    case("fprintf and fscanf on a RAM-drive file", src=file_round_trip("R:0"), stdout=FILE_OUT),
+    # An empty line is a line: it gives 0, not the end of input. A line of
+    # more than 127 characters is read in two parts.
+    case("scanf: empty line and a line longer than 127 characters",
+         src=program("".join(call("scanf", "#f", "#t", variadic=True) + HEX + show("t") + NL
+                             for _ in range(4)),
+                     'f: dz "%s"\nt: ds 140'),
+         stdin="\n" + "L" * 130 + "\n",
+         stdout="0000 []\n0001 [%s]\n0001 [LLL]\nFFFF [LLL]\n\n" % ("L" * 127)),
 ]
 
 if __name__ == "__main__":

@@ -181,6 +181,32 @@ def overlap_prog():
     return program(body, DATA + 'six: dz "abcdef"\n')
 
 
+# sqrt rounds to the nearer integer: k*k and k*k + k give k, k*k + k + 1
+# already gives k + 1 (the square root's midpoint lies between the last two).
+SQRT_VALUES = [v for k in range(256) for v in (k * k, k * k + k, k * k + k + 1)] + [65535]
+
+
+def sqrt_prog():
+    body = "        clr\n        st n\n"
+    body += "next:   ld n\n        shl #1\n        add #vals\n        tai\n        ld [i]\n        st x\n"
+    body += call("sqrt", "x") + DEC
+    # CMP leaves 0 in ACC when the values differ: go on until n = count.
+    body += "        ld n\n        inc\n        st n\n        cmp #%d\n        jz next\n" % len(SQRT_VALUES) + NL
+    data = "vals: dw %s\nn: dw 0\nx: dw 0" % ", ".join(str(v) for v in SQRT_VALUES)
+    return program(body, data)
+
+
+def sqrt_expect():
+    def nearest(x):
+        r = int(x ** 0.5)
+        while r * r > x:
+            r -= 1
+        while (r + 1) * (r + 1) <= x:
+            r += 1
+        return r + 1 if (r + 1) * (r + 1) - x <= x - r * r else r
+    return "".join("%d " % nearest(v) for v in SQRT_VALUES) + "\n\n"
+
+
 A, B = 0x4141, 0x4242
 CASES = [
     case("copies", src=program(COPY, DATA),
@@ -200,6 +226,7 @@ CASES = [
                 "5A5A [hgfedcba]5A5A [cba]5A5A []\n5A5A [xxx]00 00 00 00 \n\n"),
     case("integers", src=program(INTEGERS),
          stdout="FFFF 0001 8000 0005 \n0005 0005 8000 0000 \n0 1 1 2 2 3 9 255 256 256 \n\n"),
+    case("sqrt on both sides of every midpoint", src=sqrt_prog(), stdout=sqrt_expect()),
     case("concat", src=program(CONCAT, DATA),
          stdout="0000 [abcxyabc]\n0000 00 62 \n0000 EE EE \n\n"),
     # The big block's address depends on the program's size.
