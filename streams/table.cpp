@@ -227,12 +227,16 @@ void LIBfreopen() {
     uint16_t s = Arg3();
     if (s < 1 || s > STREAM_SLOTS) return;
     Xclose(s);
+    // A RAM-drive file has no host handle to move into the slot, so such a
+    // name fails before anything is opened: opening it for writing first
+    // would empty the file although the reopen fails.
+    DataString(NameText, sizeof NameText, Arg2());
+    if (XFname(NameText) != 255) return;
     Xopen(Arg0(), Arg2());
     uint16_t got = ACC;
     if (!got) return;
     ACC = 0;
     if (is_ram_stream(got)) {
-        // A RAM-drive file has no host handle to move into the slot.
         RDclose((uint8_t)(got - STREAM_RAM));
         return;
     }

@@ -89,8 +89,9 @@ REOPEN = (
     fopen("#f1", "#w") + freopen("#f2", "#w", "_s") + call("fputs", "#two", "_s") + call("fclose", "_s") + NL
     + fopen("#f1", "#r") + fopen("#f3", "#w") + freopen("#no", "#r", "_s") + call("fputs", "#x", "_s") + SHOW
     + freopen("#f1", "#r", "#11") + freopen("#f1", "#r", "#0") + NL
-    + call("RDsetup", "#'R'", "#4") + SHOW + freopen("#r0", "#w", "#4") + call("fputs", "#x", "#4") + SHOW
-    + call("fopen", "#r0", "#r") + SHOW + NL
+    + call("RDsetup", "#'R'", "#4") + SHOW + fopen("#r0", "#w") + call("fputs", "#x", "_s") + call("fclose", "_s")
+    + freopen("#r0", "#w", "#4") + call("fputs", "#x", "#4") + SHOW
+    + fopen("#r0", "#r") + call("getc", "_s") + SHOW + NL
     + freopen("#out", "#w", "#2") + call("puts", "#moved") + call("putchar", "#'!'"))
 
 # Reopening the capture stream: the old file is closed (its text can be read
@@ -184,7 +185,7 @@ CASES = [
     case("reopen moves the new file into the stream's slot",
          src=prog(REOPEN, f1="F1", f2="F2", f3="F3", no="NO", out="OUT", r0="R:0", w="w", r="r", two="two",
                   x="x", moved="moved"),
-         stdout="0004 0004 \n0004 0005 0000 FFFF 0000 0000 \n0000 0000 FFFF 000B \n0002 \n",
+         stdout="0004 0004 \n0004 0005 0000 FFFF 0000 0000 \n0000 000B 0000 FFFF 000B 0078 \n0002 \n",
          expect_files={"F1": "", "F2": "two", "F3": "", "OUT": "moved!"}),
     case("reopening the capture stream closes the old file and keeps the capture",
          src=prog(CAPTURE_REOPEN, c1="CAP1", c2="CAP2", c3="CAP3", w="w", r="r", b="b", d="d"),
