@@ -146,6 +146,21 @@ def working_drive_steps():
     return s.program()
 
 
+def ram_letter_steps():
+    """The RAM drive on R: a file on it, then directory services and a search on R:."""
+    s = Steps()
+    s.code += call("RDsetup", "#'R'", "#16") + SHOW
+    s.code += call("fopen", s.text("R:0"), s.text("w")) + SHOW + call("fclose", "#11")
+    for path in ("R:\\", "R:0"):
+        s.op("chdir", path)
+    s.op("mkdir", "R:X")
+    s.code += call("findfirst", s.text("R:*"), "#buf", "#0x37") + SHOW
+    s.drive()
+    s.getdir()
+    s.nl()
+    return s.program()
+
+
 def getdir_wrap_steps():
     # A buffer two bytes before the end of the data space: the text runs on
     # at data address 0.
@@ -216,6 +231,8 @@ CASES = [
          stdout="0000 FFFF 0000 00FF 00FF FFFF FFFF \n"
                 "FFFF 0000 FFFF 0000 FFFF 00FF FFFF 00FF \n\n",
          check=make_remove_check),
+    case("directory services take the RAM drive's letter as an ordinary drive: unmapped, it fails",
+         src=ram_letter_steps(), stdout="0000 000B 00FF 00FF 00FF 00FF 0011 00FF [] \n\n"),
     case("mkdir asks the host for the permission bits 0755",
          src=program(call("mkdir", "#t0") + SHOW + NL, {"t0": "NEW"}), stdout="0000 \n\n",
          check=mode_0755_check),
@@ -296,6 +313,10 @@ OPTION_CASES = [
          src=program(call("set_drive", "#0") + SHOW + call("mkdir", "#t0") + SHOW + NL, {"t0": "M"}),
          stdout="0019 0000 \n\n",
          check=lambda d, r: None if os.path.isdir(os.path.join(d, "a", "M")) else "A was not selected"),
+    case("directory services take the RAM drive's letter as an ordinary drive: mapped, it works",
+         argv=["-DR{RUNDIR}/r", "prog"], dirs=["r"], src=ram_letter_steps(),
+         stdout="0000 000B 0000 00FF 0000 0000 0011 0000 [] \n\n",
+         check=lambda d, r: None if os.path.isdir(os.path.join(d, "r", "X")) else "r/X was not made"),
     case("a directory of a drive mapped with doubled slashes keeps its root",
          argv=["-DD{RUNDIR}//d//", "prog"], dirs=["d/X"],
          src=program(call("chdir", "#t0") + SHOW + call("getdir", "#buf") + SHOW
