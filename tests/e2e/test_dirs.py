@@ -3,9 +3,12 @@ nested changes with "..", the program's form of the current directory,
 drive selection and reporting, making and removing directories, and the
 refusals (255 for an unresolvable path, 0xFFFF for a refusing host)."""
 import os
+import stat
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
+import zoktest  # noqa: E402
 from zoktest import case, run_file  # noqa: E402
 from zfiles import NL, SHOW, call, program, rundir_length  # noqa: E402
 
@@ -101,6 +104,18 @@ def make_remove_steps():
     return s.program()
 
 
+def mode_0755_check(rundir, result):
+    """Runs the program again with a file-creation mask of 0: the directory
+    it makes gets exactly the permission bits 0755."""
+    os.rmdir(os.path.join(rundir, "NEW"))
+    p = subprocess.run([zoktest.ZOK, "prog"], cwd=rundir, env=zoktest.clean_env(rundir, {}),
+                       capture_output=True, preexec_fn=lambda: os.umask(0), timeout=10)
+    if p.returncode != 0 or p.stdout != b"0000 \n\n":
+        return "status %d, stdout %r" % (p.returncode, p.stdout)
+    mode = stat.S_IMODE(os.stat(os.path.join(rundir, "NEW")).st_mode)
+    return None if mode == 0o755 else "NEW has mode %o" % mode
+
+
 def make_remove_check(rundir, result):
     if os.path.exists(os.path.join(rundir, "NEW")):
         return "NEW is still there"
@@ -127,6 +142,21 @@ def working_drive_steps():
         s.select(number)
     s.op("mkdir", "ON_C")
     s.drive()
+    s.nl()
+    return s.program()
+
+
+def ram_letter_steps():
+    """The RAM drive on R: a file on it, then directory services and a search on R:."""
+    s = Steps()
+    s.code += call("RDsetup", "#'R'", "#16") + SHOW
+    s.code += call("fopen", s.text("R:0"), s.text("w")) + SHOW + call("fclose", "#11")
+    for path in ("R:\\", "R:0"):
+        s.op("chdir", path)
+    s.op("mkdir", "R:X")
+    s.code += call("findfirst", s.text("R:*"), "#buf", "#0x37") + SHOW
+    s.drive()
+    s.getdir()
     s.nl()
     return s.program()
 
@@ -201,6 +231,11 @@ CASES = [
          stdout="0000 FFFF 0000 00FF 00FF FFFF FFFF \n"
                 "FFFF 0000 FFFF 0000 FFFF 00FF FFFF 00FF \n\n",
          check=make_remove_check),
+    case("directory services take the RAM drive's letter as an ordinary drive: unmapped, it fails",
+         src=ram_letter_steps(), stdout="0000 000B 00FF 00FF 00FF 00FF 0011 00FF [] \n\n"),
+    case("mkdir asks the host for the permission bits 0755",
+         src=program(call("mkdir", "#t0") + SHOW + NL, {"t0": "NEW"}), stdout="0000 \n\n",
+         check=mode_0755_check),
     case("the working drive, getdir on an unusable drive, and selection with one drive",
          src=working_drive_steps(), dirs=["SUB"],
          stdout="0002 00FF 0010 00FF [] 00FF 00FF 00FF [] 0000 0002 0000 [SUB/] \n"
@@ -252,7 +287,21 @@ def two_drives_check(rundir, result):
     return "missing: %s" % missing if missing else None
 
 
+def first_drive_steps():
+    s = Steps()
+    s.drive()
+    s.getdir()
+    s.op("mkdir", "M")  # a path without a drive still goes to C
+    s.drive()
+    s.nl()
+    return s.program()
+
+
 OPTION_CASES = [
+    case("before any path is resolved, the working drive is the drive mapped last",
+         argv=["-DD{RUNDIR}/d", "-DB{RUNDIR}/b", "prog"], src=first_drive_steps(), dirs=["d", "b"],
+         stdout="0001 0000 [] 0000 0002 \n\n",
+         check=lambda d, r: None if os.path.isdir(os.path.join(d, "M")) else "M was not made on C"),
     case("per-drive current directories across two mapped drives",
          argv=["-DD{RUNDIR}/d", "prog"], src=two_drives_steps(), dirs=["SUB", "d/X/Y"],
          stdout="0000 0003 0000 [X/] 0000 0002 0000 [] \n"
@@ -264,6 +313,10 @@ OPTION_CASES = [
          src=program(call("set_drive", "#0") + SHOW + call("mkdir", "#t0") + SHOW + NL, {"t0": "M"}),
          stdout="0019 0000 \n\n",
          check=lambda d, r: None if os.path.isdir(os.path.join(d, "a", "M")) else "A was not selected"),
+    case("directory services take the RAM drive's letter as an ordinary drive: mapped, it works",
+         argv=["-DR{RUNDIR}/r", "prog"], dirs=["r"], src=ram_letter_steps(),
+         stdout="0000 000B 0000 00FF 0000 0000 0011 0000 [] \n\n",
+         check=lambda d, r: None if os.path.isdir(os.path.join(d, "r", "X")) else "r/X was not made"),
     case("a directory of a drive mapped with doubled slashes keeps its root",
          argv=["-DD{RUNDIR}//d//", "prog"], dirs=["d/X"],
          src=program(call("chdir", "#t0") + SHOW + call("getdir", "#buf") + SHOW

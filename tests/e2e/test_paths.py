@@ -4,6 +4,7 @@ and backslashes, "." and "..", the root that no path climbs above, the
 message of mode letter 'v' shows the resolved host path, which makes the
 resolution visible even when no file exists."""
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
@@ -11,9 +12,10 @@ from zoktest import case, run_file  # noqa: E402
 from zfiles import NL, SHOW, call, program, rundir_length  # noqa: E402
 
 
-def opens(pairs):
-    """Opens each (name, mode) in turn and prints the stream number."""
-    code, texts = "", {}
+def opens(pairs, before="", before_texts=None):
+    """Runs the code before, then opens each (name, mode) in turn and prints
+    the stream number."""
+    code, texts = before, dict(before_texts or {})
     for i, (name, mode) in enumerate(pairs):
         texts["n%d" % i] = name
         texts["m%d" % i] = mode
@@ -96,6 +98,13 @@ CASES = [
     case("a component of 128 characters, or one that overruns the work buffer, is refused",
          src=opens([("C" * 128, "w"), ("SUB\\" + "C" * 127 + "\\..\\F", "r")]),
          stdout="0000 \n0000 \n\n", dirs=["SUB"]),
+    case("after a change of directory, relative paths start below it and '..' stops at the root",
+         src=opens([("FOO", "rv"), ("..", "wv"), ("..\\Y", "rv"), ("\\X", "rv"), ("..\\..", "rv")],
+                   call("chdir", "#sub") + SHOW + NL, {"sub": "SUB"}),
+         dirs=["SUB"],
+         stdout="0000 \n" + "".join("%s: open(%s) failed!\n0000 \n" % p for p in (
+             (R + "/SUB/FOO", "r"), (R, "w"), (R + "/Y", "r"), (R + "/X", "r"), ("..\\..", "r")))
+         + "\n"),
     # Case recovery (the default mode): as written, lower case, upper case.
     case("recovery finds a file in lower or upper case, never in mixed case",
          src=reads(["SRC\\MAIN.C", "data.txt", "MAIN.C", "Main.c", "Src\\Main.C", "123"]),
@@ -106,6 +115,29 @@ CASES = [
                      + call("fclose", "_s"), {"n": "New.Txt", "w": "w", "ok": "ok"}, "_s: dw 0"),
          expect_files={"New.Txt": "ok", "new.txt": None, "NEW.TXT": None}),
 ]
+
+
+# Nested program names as the caller wrote them, and as exec leaves them.
+FOLDS = [("C:\\Progs\\Tool.ZOK", "c:/progs/tool.zok"), ("A//B/", "a/b/"), ("A\\/B", "a/b"),
+         ("X\\\\//\\y.Z", "x/y.z")]
+
+
+def folds():
+    code, texts = "", {"none": ""}
+    for i, (name, _) in enumerate(FOLDS):
+        texts["n%d" % i] = name
+        code += call("exec", "#n%d" % i, "#none") + SHOW + """        ld #'['
+        call pch
+        ldi #n%d
+        call pstr
+        ld #']'
+        call pch
+""" % i + NL
+    return program(code, texts)
+
+
+CASES.append(case("exec folds the program name in place: lower case, one slash for each run",
+                  src=folds(), env={"ZOK": ""}, stdout_has=["0001 [%s]\n" % f for _, f in FOLDS]))
 
 # Cases that need the start-up options -D, -L, -U, -R and -$.
 OPTION_CASES = [
@@ -135,10 +167,44 @@ OPTION_CASES = [
     case("a drive mapped onto the host root keeps its lone slash",
          argv=["-DQ", "prog"], src=opens([("Q:", "wv"), ("Q:..\\NOPE.ZZ", "rv"), ("Q:\\NOPE\\..\\..", "wv")]),
          stdout="/: open(w) failed!\n0000 \n/NOPE.ZZ: open(r) failed!\n0000 \n/: open(w) failed!\n0000 \n\n"),
+    case("a later mapping replaces the earlier one, a small letter names the drive too",
+         argv=["-DD{RUNDIR}/a", "-DD{RUNDIR}/b", "-Dc{RUNDIR}/c", "prog"], src=reads(["D:F", "F", "C:\\F"]),
+         files={"a/F": "a", "b/F": "b", "c/F": "c", "F": "r"}, stdout="bcc\n\n"),
+    case("'..' in a mapping stays as written: the host climbs it, the program cannot",
+         argv=["-DQ{RUNDIR}/top/..", "prog"], dirs=["top"], files={"F": "f"},
+         src=opens([("Q:F", "r"), ("Q:..\\F", "rv"), ("Q:NOPE", "rv")]),
+         stdout="0004 \nQ:..\\F: open(r) failed!\n0000 \n{RUNDIR}/top/../NOPE: open(r) failed!\n0000 \n\n"),
     case("a mapping with backslashes and no trailing slash",
          argv=["-DQ{RUNDIR}\\top", "prog"], src=reads(["Q:F", "q:\\F"]), files={"top/F": "t"},
          stdout="tt\n\n"),
 ]
+
+
+# Open attempts of the translation modes, shown by the -$ trace. The run
+# directory is the mapped prefix of drive C and keeps its case in every mode.
+ATTEMPT_NAMES = ["Foo.C", "foo.c", "FOO.C", "1-2"]
+ATTEMPTS = [
+    ([], [["Foo.C", "foo.c", "FOO.C"], ["foo.c", "FOO.C"], ["FOO.C", "foo.c"], ["1-2"]]),
+    (["-L"], [["foo.c"], ["foo.c"], ["foo.c"], ["1-2"]]),
+    (["-U"], [["FOO.C"], ["FOO.C"], ["FOO.C"], ["1-2"]]),
+    (["-R"], [["Foo.C"], ["foo.c"], ["FOO.C"], ["1-2"]]),
+]
+
+
+def attempts_check(want):
+    def check(rundir, result):
+        # The program's '-' for each miss shares the line with the next trace.
+        got = re.findall("Fo'%s/([^']*)'r'\n" % re.escape(rundir), result["stdout"].decode("latin-1"))
+        expected = [name for names in want for name in names]
+        return None if got == expected else "attempts %s, expected %s" % (got, expected)
+    return check
+
+
+for mode, want in ATTEMPTS:
+    OPTION_CASES.append(case("attempts in translation mode %s" % (mode or ["recovery"])[0],
+                             argv=["-$"] + mode + ["prog"],
+                             src={"prog.zok": reads(ATTEMPT_NAMES), "PROG.ZOK": reads(ATTEMPT_NAMES)},
+                             stdout_has=["-\n\n"], check=attempts_check(want)))
 
 CASES += OPTION_CASES
 
