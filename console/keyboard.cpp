@@ -47,6 +47,9 @@ uint8_t KBhit() {
     if (KBpend) return KBpend;
     // What the program wrote must be visible while it waits for the user.
     fflush(stdout);
+    // An end of input that a stream read met earlier (Ctrl+D on a terminal)
+    // must not hide the keys typed since: the host is asked again.
+    clearerr(stdin);
     int ch = getchar();
     if (ch != EOF) {
         KBpend = (uint8_t)ch;

@@ -2,8 +2,8 @@
 end, fatal error, the handled signals, a broken pipe, also when the parent
 ignored SIGPIPE), leaves the signals the parent ignored ignored, comes back
 raw after a stop and continue, shows the program's output before each key
-wait and each delay, and a small form program works in a real terminal
-(tmux)."""
+wait and each delay, still takes keys after Ctrl+D ended a stream read, and
+a small form program works in a real terminal (tmux)."""
 import os
 import shutil
 import signal
@@ -196,6 +196,25 @@ def check_output_shown_before_delay(ctx):
             return "output %r" % t.output()
         return t.restored()
 
+
+
+# Ctrl+D ends a stream read of standard input on a terminal, but not the
+# keyboard: the key typed afterwards still reaches a key wait.
+def check_key_after_end_of_a_stream_read(ctx):
+    ctx["build"]("  init\nl:\n  sys getchar\n  inc\n  jnz l\n  sys kbget\n  call pdec\n  sys exit\n"
+                 ".data\n  dw 0\n" + PRELUDE)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        time.sleep(0.3)
+        t.type(b"ab\n")
+        time.sleep(0.3)
+        t.type(b"\x04")
+        if not t.wait_raw():
+            return "raw mode never entered: %r" % t.output()
+        t.type(b"k")
+        why = ended(t, 0)
+        if not why and not t.output().endswith(b"107\r\n"):
+            why = "output %r" % t.output()
+        return why
 
 # ------------------------------------------------------------------ tmux
 def gotoxy(x, y):
