@@ -91,6 +91,16 @@ def check_sighup_restores(ctx):
     return signal_check(ctx, lambda t: os.kill(t.pid, signal.SIGHUP), signal.SIGHUP)
 
 
+# The other signals whose default ends the process restore the terminal too
+# (a CPU-time limit, an alarm or user signal from outside, an abort).
+def check_other_ending_signals_restore(ctx):
+    for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU, signal.SIGABRT):
+        why = signal_check(ctx, lambda t: os.kill(t.pid, sig), sig)
+        if why:
+            return "%s: %s" % (signal.Signals(sig).name, why)
+    return None
+
+
 def check_stop_and_continue(ctx):
     ctx["build"](WAIT_KEY)
     with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
