@@ -42,9 +42,16 @@ static void own_output_file(int fd, int before) {
     char path[32];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     const char *name = ttyname(fd);
-    int own = name ? open(name, O_WRONLY | O_NOCTTY) : -1;
-    if (own < 0) own = open(path, O_WRONLY | O_NOCTTY);
+    // Opened without waiting (a serial line without carrier would block the
+    // open), then made blocking.
+    int own = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
+    if (own < 0) own = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
     if (own < 0) return;
+    int flags = fcntl(own, F_GETFL);
+    if (flags == -1 || fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        close(own);
+        return;
+    }
     dup2(own, fd);
     close(own);
 }
