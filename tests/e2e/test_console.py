@@ -134,8 +134,8 @@ CASES.append(case(
 # for the next key call.
 CASES.append(case(
     "tty: a stream read brings echo back and keeps the pending key",
-    tty=True, keys=typed((0.4, "k"), (0.6, "hx\x7fi\n")),
-    src=prog("wait:\n  sys kbhit\n  jz wait\n  call pdec\n  ld #','\n  call pch\n"
+    tty=True, keys=typed((1.0, "k"), (0.6, "hx\x7fi\n")),
+    src=prog("wait:\n  push #50\n  sys delay\n  addsp 2\n  sys kbhit\n  jz wait\n  call pdec\n  ld #','\n  call pch\n"
              "  push #line\n  push #20\n  sys gets\n  addsp 4\n  ldi #line\n  call pstr\n  ld #'|'\n  call pch\n"
              + shown("kbget"), "line: ds 24\n"),
     stdout="107,hx\b \bi\nhi|107,\n"))
