@@ -30,6 +30,32 @@ enum { POLL_MS = 250, SEQ_MS = 150, ESC = 0x1B };
 // or a terminal that went away): a wait for a key would never end.
 static bool KBended;
 
+// Standard output and error mostly share the terminal's open file with
+// standard input, and so the O_NONBLOCK of raw mode: a write the terminal
+// could not take at once (a slow line, output held by Ctrl+S) would fail and
+// its text be lost. Such a descriptor gets an open file of its own on the
+// same terminal, which blocks as before. before: its flags before the change.
+static void own_output_file(int fd, int before) {
+    int now = fcntl(fd, F_GETFL);
+    if (before == -1 || now == -1 || (before & O_NONBLOCK) || !(now & O_NONBLOCK)) return;
+    if (!isatty(fd)) return;
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const char *name = ttyname(fd);
+    // Opened without waiting (a serial line without carrier would block the
+    // open), then made blocking.
+    int own = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
+    if (own < 0) own = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (own < 0) return;
+    int flags = fcntl(own, F_GETFL);
+    if (flags == -1 || fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        close(own);
+        return;
+    }
+    dup2(own, fd);
+    close(own);
+}
+
 void KBtty() {
     if (KBflag == 'U') return;
     // Marked first: a signal that comes while the mode changes still finds
@@ -38,8 +64,11 @@ void KBtty() {
     struct termios raw = Itty;
     raw.c_lflag &= ~(tcflag_t)(ECHO | ICANON);
     tcsetattr(0, TCSANOW, &raw);
+    int out_flags = fcntl(1, F_GETFL), err_flags = fcntl(2, F_GETFL);
     int flags = fcntl(0, F_GETFL);
     if (flags != -1) fcntl(0, F_SETFL, flags | O_NONBLOCK);
+    own_output_file(1, out_flags);
+    own_output_file(2, err_flags);
 }
 
 uint8_t KBhit() {
@@ -47,6 +76,9 @@ uint8_t KBhit() {
     if (KBpend) return KBpend;
     // What the program wrote must be visible while it waits for the user.
     fflush(stdout);
+    // An end of input that a stream read met earlier (Ctrl+D on a terminal)
+    // must not hide the keys typed since: the host is asked again.
+    clearerr(stdin);
     int ch = getchar();
     if (ch != EOF) {
         KBpend = (uint8_t)ch;

@@ -70,6 +70,11 @@ static void catch_signal(int sig, void (*handler)(int), int flags, bool always =
     sigaction(sig, &act, nullptr);
 }
 
+static bool has_default_action(int sig) {
+    struct sigaction old;
+    return sigaction(sig, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL;
+}
+
 static void restore_at_exit() { KBstd(); }
 
 void ConsoleInit() {
@@ -83,6 +88,14 @@ void ConsoleInit() {
     // call's failure result), not end the process with the other streams'
     // buffered data lost and the terminal left raw.
     signal(SIGXFSZ, SIG_IGN);
+    // The other signals whose default ends the process (a CPU-time limit, an
+    // alarm or user signal sent from outside, an abort, the faults of a
+    // crash) give the terminal back first as well; one that a tool such as a
+    // sanitizer already handles is left to it.
+    const int ending[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+                          SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+    for (int sig : ending)
+        if (has_default_action(sig)) catch_signal(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
     catch_signal(SIGTSTP, on_stop, SA_RESTART);
     catch_signal(SIGCONT, on_continue, SA_RESTART);
     atexit(restore_at_exit);

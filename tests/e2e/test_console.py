@@ -129,6 +129,17 @@ CASES.append(case(
     src=prog(shown("kbtst") + "".join(shown("kbget") for _ in range(4))),
     stdout="0,97,98,99,10,\n"))
 
+# A read of standard input through a stream leaves raw mode: the line typed
+# then is echoed and line-edited, and the key read ahead before stays pending
+# for the next key call.
+CASES.append(case(
+    "tty: a stream read brings echo back and keeps the pending key",
+    tty=True, keys=typed((1.0, "k"), (0.6, "hx\x7fi\n")),
+    src=prog("wait:\n  push #50\n  sys delay\n  addsp 2\n  sys kbhit\n  jz wait\n  call pdec\n  ld #','\n  call pch\n"
+             "  push #line\n  push #20\n  sys gets\n  addsp 4\n  ldi #line\n  call pstr\n  ld #'|'\n  call pch\n"
+             + shown("kbget"), "line: ds 24\n"),
+    stdout="107,hx\b \bi\nhi|107,\n"))
+
 # ------------------------------------------------------------------ screen
 SCREEN = [
     ("clear calls and vcursor",

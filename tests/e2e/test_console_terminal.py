@@ -2,8 +2,9 @@
 end, fatal error, the handled signals, a broken pipe, also when the parent
 ignored SIGPIPE), leaves the signals the parent ignored ignored, comes back
 raw after a stop and continue, shows the program's output before each key
-wait and each delay, and a small form program works in a real terminal
-(tmux)."""
+wait and each delay, loses no output that the terminal held back, still takes
+keys after Ctrl+D ended a stream read, and a small form program works in a
+real terminal (tmux)."""
 import os
 import shutil
 import signal
@@ -88,6 +89,16 @@ def check_sigterm_restores(ctx):
 
 def check_sighup_restores(ctx):
     return signal_check(ctx, lambda t: os.kill(t.pid, signal.SIGHUP), signal.SIGHUP)
+
+
+# The other signals whose default ends the process restore the terminal too
+# (a CPU-time limit, an alarm or user signal from outside, an abort).
+def check_other_ending_signals_restore(ctx):
+    for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU, signal.SIGABRT):
+        why = signal_check(ctx, lambda t: os.kill(t.pid, sig), sig)
+        if why:
+            return "%s: %s" % (signal.Signals(sig).name, why)
+    return None
 
 
 def check_stop_and_continue(ctx):
@@ -196,6 +207,47 @@ def check_output_shown_before_delay(ctx):
             return "output %r" % t.output()
         return t.restored()
 
+
+
+# Ctrl+D ends a stream read of standard input on a terminal, but not the
+# keyboard: the key typed afterwards still reaches a key wait.
+def check_key_after_end_of_a_stream_read(ctx):
+    ctx["build"]("  init\nl:\n  sys getchar\n  inc\n  jnz l\n  sys kbget\n  call pdec\n  sys exit\n"
+                 ".data\n  dw 0\n" + PRELUDE)
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        time.sleep(0.3)
+        t.type(b"ab\n")
+        time.sleep(0.3)
+        t.type(b"\x04")
+        if not t.wait_raw():
+            return "raw mode never entered: %r" % t.output()
+        t.type(b"k")
+        why = ended(t, 0)
+        if not why and not t.output().endswith(b"107\r\n"):
+            why = "output %r" % t.output()
+        return why
+
+
+# Raw mode makes standard input non-blocking; standard output on the same
+# terminal must still wait while the terminal holds the output (Ctrl+S) and
+# lose nothing once it goes on (Ctrl+Q).
+def check_output_held_by_the_terminal_is_not_lost(ctx):
+    ctx["build"]("  init\n  sys kbget\n  ld #2000\n  st cnt\nl:\n  push #line\n  sys vputs\n  addsp 2\n"
+                 "  ld cnt\n  dec\n  st cnt\n  jnz l\n  push #fin\n  sys vputs\n  addsp 2\n  sys exit\n"
+                 ".data\ncnt: dw 0\nline: db \"" + "y" * 60 + "\", 13, 10, 0\nfin: dz \"END\"\n")
+    with TtyRun(ctx["zok"], ["prog"], ctx["rundir"]) as t:
+        if not t.wait_raw():
+            return "raw mode never entered"
+        t.type(b"\x13")  # Ctrl+S: the terminal holds the output
+        time.sleep(0.3)
+        t.type(b"g")
+        time.sleep(1.0)
+        t.type(b"\x11")  # Ctrl+Q
+        why = ended(t, 0)
+        lines = t.output().count(b"y" * 60)
+        if not why and (lines != 2000 or not t.output().endswith(b"END\r\n")):
+            why = "%d lines of 2000, ending %r" % (lines, t.output()[-20:])
+        return why
 
 # ------------------------------------------------------------------ tmux
 def gotoxy(x, y):
