@@ -352,6 +352,23 @@ tbl:
 """
 
 
+# The instruction stream wraps from code address 0xFFFF to 0: an LD whose
+# operand word starts at 0xFFFF takes its high byte from code address 0 (the
+# CLR opcode, 0xE0), and execution goes on at code address 1.
+WRAP_STREAM = """
+        clr                     ; entered again from 0xFFFE, this byte is skipped
+        jz first
+        call phex
+        sys exit
+first:  init
+        ld #0x00                ; LD #word at code address 0xFFFE
+        stb 0xFFFE-codeend
+        ld #0x57
+        stb 0xFFFF-codeend
+        jmp 0xFFFE
+""" + PRELUDE + "codeend:\n"
+
+
 def endless_switch_src(head_size=21):  # the head's code bytes
     words = (65534 - head_size) // 2
     lines = ["        dw " + ", ".join(["0x1111"] * 16)] * (words // 16)
@@ -400,6 +417,7 @@ CASES = [
     case("switch table with default", src=program(SWITCH), stdout="7D5DMD\n"),
     case("switch table with no end entry and no match goes on after the opcode", src=endless_switch_src(),
          stdout="c\n", check=endless_switch_premise),
+    case("instruction stream wraps from code address 0xFFFF to 0", src=WRAP_STREAM, stdout="E057\n"),
     case("code addresses past the code size reach the data space",
          src="        init\n        jmp codeend+dcode\ncodeend:\n.data\n        ds 3\n"
              "dcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",

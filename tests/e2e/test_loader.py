@@ -49,6 +49,18 @@ _an:    dw 0
 """ + PRELUDE
 
 
+# Prints 'A' + SP as found at the start; no data of its own, which a frame
+# that fills the data space would overwrite.
+SP_CHAR = """
+        tsa
+        add #'A'
+        out 0
+        ldi #1
+        sys init
+        sys exit
+"""
+
+
 def say(text):
     """A program that prints text through port 0."""
     body = "".join("        ld #%d\n        out 0\n" % ord(c) for c in text)
@@ -150,6 +162,13 @@ CASES = [
          stdout="!:ArgErr\n", status=255),
     case("arguments larger than the data space are refused", src=SHOW_ARGS,
          argv=["prog", "x" * 30000, "y" * 30000, "z" * 30000], stdout="!:ArgErr\n", status=255),
+    # 'prog.zok' with one argument of n bytes: 9 + n + 1 bytes of strings and
+    # 8 of frame; n = 65518 ends the frame at SP = 0 (printed as 'A' + SP).
+] + [
+    case("frame of %d bytes %s" % (n + 18, what), src=SP_CHAR, argv=["prog", "x" * n], stdout=out, status=st)
+    for n, what, out, st in ((65517, "leaves SP at 1", "B\n", 0), (65518, "fills the data space", "A\n", 0),
+                             (65519, "is refused", "!:ArgErr\n", 255))
+] + [
     case("data space is zero above the image", src=ZEROED, stdout="0000\n"),
     # the names tried for the program file
     case("name with extension is used as is", src={"prog.x": SHOW_PATH}, argv=["prog.x"], env={"ZOK": ""},
