@@ -130,6 +130,38 @@ top:    dw 0
 acc:    dw 0
 """
 
+# Run twice as a nested program: it reports what ZEROED reports, then fills
+# its data space from the end of its image to 64 bytes below its stack with
+# 0xFF. Its second block is host memory that the first run left dirty.
+DIRTY = ZEROED.replace("        sys exit\n", """        ld top
+        sub #64
+        st top
+        ldi #__end
+fill:   tia
+        cmp top
+        jnz filled
+        ld #0xFF
+        stb [i]
+        tia
+        inc
+        tai
+        jmp fill
+filled: sys exit
+""", 1)
+TWICE = """
+        init
+        push #name
+        push #text
+        sys exec
+        push #name
+        push #text
+        sys exec
+        sys exit
+.data
+name:   dz "dirty"
+text:   db 0
+"""
+
 ONE = b"\x00\x05\x00" + bytes([0x90, 1, 0, 0xFF, 0]) + b"\x08o\xea\x00\xff\x01"  # init; 'o'; exit (code 5 + 5)
 
 
@@ -170,6 +202,8 @@ CASES = [
                              (65519, "is refused", "!:ArgErr\n", 255))
 ] + [
     case("data space is zero above the image", src=ZEROED, stdout="0000\n"),
+    case("a second load over dirty host memory is zero above the image",
+         src={"prog.zok": TWICE, "dirty.zok": DIRTY}, stdout="0000\n0000\n\n"),
     # the names tried for the program file
     case("name with extension is used as is", src={"prog.x": SHOW_PATH}, argv=["prog.x"], env={"ZOK": ""},
          stdout="prog.x\n"),
