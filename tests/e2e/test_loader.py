@@ -223,6 +223,16 @@ CASES = [
          env={"ZOK": ";{RUNDIR}/b"}, stdout="home\n"),
     case("name with a directory is not searched in the home list", src={"h/sub/prog.zok": say("no")},
          argv=["sub/prog"], env={"ZOK": "{RUNDIR}/h"}, stdout="sub/prog.zok: unable to open!\n", status=255),
+    # ':' and '\\' end a directory part as '/' does, in the name and in a list element
+] + [
+    case("name %s is not searched in the home list" % name, src={"h/" + name + ".zok": say("no")},
+         argv=[name], env={"ZOK": "{RUNDIR}/h"}, stdout=name + ".zok: unable to open!\n", status=255)
+    for name in ("C:prog", "sub\\prog")
+] + [
+    case("home element ending in %s gets no '/'" % sep, src={"h" + sep + "prog.zok": SHOW_PATH},
+         env={"ZOK": "{RUNDIR}/h" + sep}, stdout="{RUNDIR}/h" + sep + "prog.zok\n")
+    for sep in (":", "\\")
+] + [
     case("not found names the last candidate", dirs=["a", "b"], env={"ZOK": "{RUNDIR}/a;{RUNDIR}/b/"},
          stdout="{RUNDIR}/b/prog.zok: unable to open!\n", status=255),
     case("home directory from argv[0]", src={"bin/prog.zok": SHOW_PATH}, exe="bin/zok", env={"ZOK": None},
