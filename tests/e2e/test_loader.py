@@ -162,6 +162,45 @@ name:   dz "dirty"
 text:   db 0
 """
 
+# A nested program started with ACC, INDEX, the flags and the remainder set
+# by its caller prints ACC and INDEX as it finds them, the remainder, LT and UGT.
+START_STATE = """
+        sti _si
+        call phex
+        call psp
+        ld _si
+        call phex
+        call psp
+        ldalt
+        call phex
+        call psp
+        lt
+        call phex
+        call psp
+        ugt
+        call phex
+        init
+        sys exit
+.data
+_si:    dw 0
+""" + PRELUDE
+SET_STATE = """
+        init
+        push #name
+        push #text
+        ld #7
+        div #2
+        ld #1
+        cmp #2
+        ldi #0x1234
+        ld #0x5678
+        sys exec
+        sys exit
+.data
+name:   dz "sub"
+text:   db 0
+"""
+
 ONE = b"\x00\x05\x00" + bytes([0x90, 1, 0, 0xFF, 0]) + b"\x08o\xea\x00\xff\x01"  # init; 'o'; exit (code 5 + 5)
 
 
@@ -204,6 +243,8 @@ CASES = [
     case("data space is zero above the image", src=ZEROED, stdout="0000\n"),
     case("a second load over dirty host memory is zero above the image",
          src={"prog.zok": TWICE, "dirty.zok": DIRTY}, stdout="0000\n0000\n\n"),
+    case("a nested load clears ACC and INDEX and keeps the flags and the remainder",
+         src={"prog.zok": SET_STATE, "sub.zok": START_STATE}, stdout="0000 0000 0001 0001 0000\n\n"),
     # the names tried for the program file
     case("name with extension is used as is", src={"prog.x": SHOW_PATH}, argv=["prog.x"], env={"ZOK": ""},
          stdout="prog.x\n"),
