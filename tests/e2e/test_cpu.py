@@ -219,6 +219,10 @@ SINGLE_ROWS = [
     ("        ld #0x8000\n        shr #33", 0x4000),
     ("        ld #1\n        shl #31", 0),
     ("        ld #0x8000\n        shr #15", 1),
+    # the offsets of [i+n] and [sp+n] are unsigned bytes
+    ("        ldi #w1-200\n        ld [i+200]", 0xBEEF),
+    ("        ld #0x4321\n        pusha\n        subsp 254\n        ld [sp+254]\n        addsp 254\n        addsp 2",
+     0x4321),
     ("        ld #5\n        neg", 0xFFFB),
     ("        clr\n        not", 1),
     ("        ld #7\n        not", 0),
