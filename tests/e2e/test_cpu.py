@@ -219,6 +219,11 @@ SINGLE_ROWS = [
     ("        ld #0x8000\n        shr #33", 0x4000),
     ("        ld #1\n        shl #31", 0),
     ("        ld #0x8000\n        shr #15", 1),
+    # SP after an operand in mode 5, 6 and 7, relative to SP before the push
+    ("        tsa\n        st t0\n        push #5\n        ld pop\n        tsa\n        sub t0", 0),
+    ("        tsa\n        st t0\n        push #opnd\n        ld [pop]\n        tsa\n        sub t0", 0),
+    ("        tsa\n        st t0\n        push #opnd\n        ld [top]\n        tsa\n        sub t0\n        addsp 2",
+     0xFFFE),
     # the offsets of [i+n] and [sp+n] are unsigned bytes
     ("        ldi #w1-200\n        ld [i+200]", 0xBEEF),
     ("        ld #0x4321\n        pusha\n        subsp 254\n        ld [sp+254]\n        addsp 254\n        addsp 2",
