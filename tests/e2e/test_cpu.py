@@ -219,6 +219,15 @@ SINGLE_ROWS = [
     ("        ld #0x8000\n        shr #33", 0x4000),
     ("        ld #1\n        shl #31", 0),
     ("        ld #0x8000\n        shr #15", 1),
+    # SP after an operand in mode 5, 6 and 7, relative to SP before the push
+    ("        tsa\n        st t0\n        push #5\n        ld pop\n        tsa\n        sub t0", 0),
+    ("        tsa\n        st t0\n        push #opnd\n        ld [pop]\n        tsa\n        sub t0", 0),
+    ("        tsa\n        st t0\n        push #opnd\n        ld [top]\n        tsa\n        sub t0\n        addsp 2",
+     0xFFFE),
+    # the offsets of [i+n] and [sp+n] are unsigned bytes
+    ("        ldi #w1-200\n        ld [i+200]", 0xBEEF),
+    ("        ld #0x4321\n        pusha\n        subsp 254\n        ld [sp+254]\n        addsp 254\n        addsp 2",
+     0x4321),
     ("        ld #5\n        neg", 0xFFFB),
     ("        clr\n        not", 1),
     ("        ld #7\n        not", 0),
@@ -352,6 +361,23 @@ tbl:
 """
 
 
+# The instruction stream wraps from code address 0xFFFF to 0: an LD whose
+# operand word starts at 0xFFFF takes its high byte from code address 0 (the
+# CLR opcode, 0xE0), and execution goes on at code address 1.
+WRAP_STREAM = """
+        clr                     ; entered again from 0xFFFE, this byte is skipped
+        jz first
+        call phex
+        sys exit
+first:  init
+        ld #0x00                ; LD #word at code address 0xFFFE
+        stb 0xFFFE-codeend
+        ld #0x57
+        stb 0xFFFF-codeend
+        jmp 0xFFFE
+""" + PRELUDE + "codeend:\n"
+
+
 def endless_switch_src(head_size=21):  # the head's code bytes
     words = (65534 - head_size) // 2
     lines = ["        dw " + ", ".join(["0x1111"] * 16)] * (words // 16)
@@ -400,6 +426,7 @@ CASES = [
     case("switch table with default", src=program(SWITCH), stdout="7D5DMD\n"),
     case("switch table with no end entry and no match goes on after the opcode", src=endless_switch_src(),
          stdout="c\n", check=endless_switch_premise),
+    case("instruction stream wraps from code address 0xFFFF to 0", src=WRAP_STREAM, stdout="E057\n"),
     case("code addresses past the code size reach the data space",
          src="        init\n        jmp codeend+dcode\ncodeend:\n.data\n        ds 3\n"
              "dcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",

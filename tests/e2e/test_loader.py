@@ -49,6 +49,18 @@ _an:    dw 0
 """ + PRELUDE
 
 
+# Prints 'A' + SP as found at the start; no data of its own, which a frame
+# that fills the data space would overwrite.
+SP_CHAR = """
+        tsa
+        add #'A'
+        out 0
+        ldi #1
+        sys init
+        sys exit
+"""
+
+
 def say(text):
     """A program that prints text through port 0."""
     body = "".join("        ld #%d\n        out 0\n" % ord(c) for c in text)
@@ -118,6 +130,77 @@ top:    dw 0
 acc:    dw 0
 """
 
+# Run twice as a nested program: it reports what ZEROED reports, then fills
+# its data space from the end of its image to 64 bytes below its stack with
+# 0xFF. Its second block is host memory that the first run left dirty.
+DIRTY = ZEROED.replace("        sys exit\n", """        ld top
+        sub #64
+        st top
+        ldi #__end
+fill:   tia
+        cmp top
+        jnz filled
+        ld #0xFF
+        stb [i]
+        tia
+        inc
+        tai
+        jmp fill
+filled: sys exit
+""", 1)
+TWICE = """
+        init
+        push #name
+        push #text
+        sys exec
+        push #name
+        push #text
+        sys exec
+        sys exit
+.data
+name:   dz "dirty"
+text:   db 0
+"""
+
+# A nested program started with ACC, INDEX, the flags and the remainder set
+# by its caller prints ACC and INDEX as it finds them, the remainder, LT and UGT.
+START_STATE = """
+        sti _si
+        call phex
+        call psp
+        ld _si
+        call phex
+        call psp
+        ldalt
+        call phex
+        call psp
+        lt
+        call phex
+        call psp
+        ugt
+        call phex
+        init
+        sys exit
+.data
+_si:    dw 0
+""" + PRELUDE
+SET_STATE = """
+        init
+        push #name
+        push #text
+        ld #7
+        div #2
+        ld #1
+        cmp #2
+        ldi #0x1234
+        ld #0x5678
+        sys exec
+        sys exit
+.data
+name:   dz "sub"
+text:   db 0
+"""
+
 ONE = b"\x00\x05\x00" + bytes([0x90, 1, 0, 0xFF, 0]) + b"\x08o\xea\x00\xff\x01"  # init; 'o'; exit (code 5 + 5)
 
 
@@ -150,7 +233,18 @@ CASES = [
          stdout="!:ArgErr\n", status=255),
     case("arguments larger than the data space are refused", src=SHOW_ARGS,
          argv=["prog", "x" * 30000, "y" * 30000, "z" * 30000], stdout="!:ArgErr\n", status=255),
+    # 'prog.zok' with one argument of n bytes: 9 + n + 1 bytes of strings and
+    # 8 of frame; n = 65518 ends the frame at SP = 0 (printed as 'A' + SP).
+] + [
+    case("frame of %d bytes %s" % (n + 18, what), src=SP_CHAR, argv=["prog", "x" * n], stdout=out, status=st)
+    for n, what, out, st in ((65517, "leaves SP at 1", "B\n", 0), (65518, "fills the data space", "A\n", 0),
+                             (65519, "is refused", "!:ArgErr\n", 255))
+] + [
     case("data space is zero above the image", src=ZEROED, stdout="0000\n"),
+    case("a second load over dirty host memory is zero above the image",
+         src={"prog.zok": TWICE, "dirty.zok": DIRTY}, stdout="0000\n0000\n\n"),
+    case("a nested load clears ACC and INDEX and keeps the flags and the remainder",
+         src={"prog.zok": SET_STATE, "sub.zok": START_STATE}, stdout="0000 0000 0001 0001 0000\n\n"),
     # the names tried for the program file
     case("name with extension is used as is", src={"prog.x": SHOW_PATH}, argv=["prog.x"], env={"ZOK": ""},
          stdout="prog.x\n"),
@@ -170,6 +264,16 @@ CASES = [
          env={"ZOK": ";{RUNDIR}/b"}, stdout="home\n"),
     case("name with a directory is not searched in the home list", src={"h/sub/prog.zok": say("no")},
          argv=["sub/prog"], env={"ZOK": "{RUNDIR}/h"}, stdout="sub/prog.zok: unable to open!\n", status=255),
+    # ':' and '\\' end a directory part as '/' does, in the name and in a list element
+] + [
+    case("name %s is not searched in the home list" % name, src={"h/" + name + ".zok": say("no")},
+         argv=[name], env={"ZOK": "{RUNDIR}/h"}, stdout=name + ".zok: unable to open!\n", status=255)
+    for name in ("C:prog", "sub\\prog")
+] + [
+    case("home element ending in %s gets no '/'" % sep, src={"h" + sep + "prog.zok": SHOW_PATH},
+         env={"ZOK": "{RUNDIR}/h" + sep}, stdout="{RUNDIR}/h" + sep + "prog.zok\n")
+    for sep in (":", "\\")
+] + [
     case("not found names the last candidate", dirs=["a", "b"], env={"ZOK": "{RUNDIR}/a;{RUNDIR}/b/"},
          stdout="{RUNDIR}/b/prog.zok: unable to open!\n", status=255),
     case("home directory from argv[0]", src={"bin/prog.zok": SHOW_PATH}, exe="bin/zok", env={"ZOK": None},
