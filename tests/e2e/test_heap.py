@@ -150,6 +150,15 @@ BROKEN = (
     "        clr\n        stb __end+6\n" + call("free", 0) + dump("0xFFFD", 1) + call("malloc", 3) + REL + NL
 )
 
+# A nested program has its own heap in its own data space; when it ends the
+# caller's heap base comes back, so the caller's next block follows its first.
+# The nested program's data is larger, so its heap base lies elsewhere.
+NESTED = (
+    call("malloc", 10) + keep("a") + call("exec", "#t_sub", "#t_") +
+    call("malloc", 4) + REL + hdr("a", 1) + dump("__end+19", 3) + NL
+)
+NESTED_SUB = program(call("malloc", 4) + REL + call("malloc", 2) + REL, "big: ds 300")
+
 CASES = [
     case("block layout", src=program(LAYOUT, VARS),
          stdout="0009 02 0A 00 00 \n0016 02 00 00 00 \n\n"),
@@ -170,6 +179,9 @@ CASES = [
                 "0000 02 08 00 41 42 43 44 45 46 47 48 00 \n"
                 "0000 02 06 00 41 42 43 44 45 46 01 06 00 \n\n"
                 "0000 01 0A 00 00 \n\n"),
+    case("a nested program leaves the caller's heap as it was",
+         src={"prog.zok": program(NESTED, VARS + "\n" + texts("sub", "")), "sub.zok": NESTED_SUB},
+         stdout="0009 0010 \n0016 02 02 04 00 \n\n"),
     case("broken chains", src=program(BROKEN, VARS),
          stdout="0000 01 \n0000 0000 01 FD FF \n01 0009 \n\n"),
 ]
