@@ -132,7 +132,7 @@ def delay_case(ms, low, high):
 
 # A pause cut short by a signal gives 0xFFFF and is not resumed: a host
 # command left in the background sends zok (its shell's parent) SIGCONT, which
-# zok catches, a second into a pause of 20 seconds.
+# zok catches, a second into a pause of 6 seconds.
 def cut_short_case():
     started = {}
 
@@ -141,18 +141,18 @@ def cut_short_case():
 
     def check(rundir, result):
         took = time.monotonic() - started["t"]
-        return None if took < 10 else "the cut pause went on for %.1f s" % took
+        return None if took < 4 else "the cut pause went on for %.1f s" % took
 
     return case("a delay cut short by a signal", src=program("""
         push #cmd
         sys system
         addsp 2
-        push #20000
+        push #6000
         sys delay
         addsp 2
         call phex
 """, 'cmd: dz "(sleep 1; kill -CONT $PPID) >/dev/null 2>&1 &"'),
-        stdout="FFFF\n", setup=setup, check=check, timeout=30)
+        stdout="FFFF\n", setup=setup, check=check, timeout=20)
 
 
 CASES = [
