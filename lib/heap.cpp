@@ -10,21 +10,22 @@ enum { TAG_END = 0, TAG_FREE = 1, TAG_USED = 2, HEADER = 3, DATA_SIZE = 0x10000 
 static uint16_t heap_start() { return (uint16_t)(UniMem + 6); }
 static uint16_t block_size(uint16_t h) { return RDmem2((uint16_t)(h + 1)); }
 
-// Steps from the header at h to the next one. A walk that has gone over the
-// whole data space has met a chain that leads back onto itself (only a
-// program that overwrites headers can make one); it then gives up.
-static bool step(uint16_t *h, uint32_t *walked) {
-    uint32_t span = HEADER + block_size(*h);
-    *walked += span;
-    *h = (uint16_t)(*h + span);
-    return *walked <= DATA_SIZE;
+// Steps from the header at h to the next one. A chain that ends meets each of
+// the 65536 addresses at most once before its end tag, so a walk that has
+// taken 65536 steps is going round a chain that leads back onto itself (only
+// a program that overwrites headers can make one); it then gives up. A chain
+// may wrap round the top of the data space and pass its own start, and still
+// end.
+static bool step(uint16_t *h, uint32_t *steps) {
+    *h = (uint16_t)(*h + HEADER + block_size(*h));
+    return ++*steps < DATA_SIZE;
 }
 
 // Where a block of size fits, first fit from the bottom: its header address,
 // and the size of the free block found there (-1 when it goes at the end tag).
 static bool find_fit(uint16_t size, uint16_t *at, int32_t *free_size) {
     uint16_t b = heap_start();
-    uint32_t walked = 0;
+    uint32_t steps = 0;
     for (;;) {
         if ((uint32_t)b + HEADER + size > 0xFFFF) return false;
         uint8_t tag = RDmem1(b);
@@ -38,7 +39,7 @@ static bool find_fit(uint16_t size, uint16_t *at, int32_t *free_size) {
             *free_size = block_size(b);
             return true;
         }
-        if (!step(&b, &walked)) return false;
+        if (!step(&b, &steps)) return false;
     }
 }
 
@@ -74,7 +75,7 @@ uint16_t Malloc(uint16_t size) {
 void Free(uint16_t block) {
     WRmem1((uint16_t)(block - HEADER), TAG_FREE);
     uint16_t b = heap_start(), run = 0;
-    uint32_t run_length = 0, walked = 0;
+    uint32_t run_length = 0, steps = 0;
     bool open = false;
     for (;;) {
         uint8_t tag = RDmem1(b);
@@ -90,7 +91,7 @@ void Free(uint16_t block) {
             WRmem2((uint16_t)(run + 1), (uint16_t)(run_length - HEADER));
             open = false;
         }
-        if (!step(&b, &walked)) return;
+        if (!step(&b, &steps)) return;
     }
     if (open) WRmem1(run, TAG_END);
 }
@@ -98,9 +99,9 @@ void Free(uint16_t block) {
 // Address of the end tag, or false for a chain without one.
 static bool heap_end(uint16_t *end) {
     uint16_t b = heap_start();
-    uint32_t walked = 0;
+    uint32_t steps = 0;
     while (RDmem1(b) != TAG_END)
-        if (!step(&b, &walked)) return false;
+        if (!step(&b, &steps)) return false;
     *end = b;
     return true;
 }

@@ -62,6 +62,18 @@ def copy(dseg, doff, sseg, soff, count):
     return sc("copy_seg", count, soff, sseg, doff, dseg)
 
 
+# Segments belong to the process: a nested program reads the caller's
+# segment and takes the next slot, and what it leaves stays for the caller.
+def exec_sub():
+    return "        push #name\n        push #text\n        sys exec\n        addsp 4\n"
+
+
+NESTED_FAR = {
+    "prog.zok": program(alloc(1) + poke(1, 3, 0x41) + exec_sub() + peek(2, 5) + alloc(1) + free(2),
+                        'name: dz "sub"\ntext: dz ""'),
+    "sub.zok": program(peek(1, 3) + alloc(1) + poke(2, 5, 0x42), "big: ds 300"),
+}
+
 CASES = [
     steps_case("slots are taken lowest first and reused", [
         (alloc(1), 1), (alloc(1), 2), (free(1), 0), (alloc(1), 1), (alloc(1), 3),
@@ -140,6 +152,8 @@ CASES = [
         (sc("MemReadCode2", "#codeend+dbyte"), 0xD4C3),
         (sc("MemReadCode1", "#codeend-1"), 0xEE),
     ], "dbyte: db 0xC3, 0xD4"),
+    case("segments outlive a nested program", src=NESTED_FAR,
+         stdout="0001 0041 0041 0002 0042 \n0042 0003 0000 \n"),
 ]
 
 # the code the program knows: a byte pair it never runs, and the end of code

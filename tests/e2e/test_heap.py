@@ -150,6 +150,28 @@ BROKEN = (
     "        clr\n        stb __end+6\n" + call("free", 0) + dump("0xFFFD", 1) + call("malloc", 3) + REL + NL
 )
 
+# A nested program has its own heap in its own data space; when it ends the
+# caller's heap base comes back, so the caller's next block follows its first.
+# The nested program's data is larger, so its heap base lies elsewhere.
+NESTED = (
+    call("malloc", 10) + keep("a") + call("exec", "#t_sub", "#t_") +
+    call("malloc", 4) + REL + hdr("a", 1) + dump("__end+19", 3) + NL
+)
+NESTED_SUB = program(call("malloc", 4) + REL + call("malloc", 2) + REL, "big: ds 300")
+
+# Two blocks of 0x8000 bytes lead round the data space to a header behind the
+# first one, 6 bytes past the start: a walk of more than 65536 bytes that
+# still ends at an end tag. Room left counts from there; malloc builds its
+# block there, and releasing it takes it off the heap again.
+ROUND = (
+    "        ld #2\n        stb __end+6\n        stb __end+0x8009\n"
+    "        ld #0x8000\n        st __end+7\n        st __end+0x800A\n"
+    "        clr\n        stb __end+12\n" +
+    call("coreleft") + keep("r1") + "        tsa\n        sub r1\n        sub #__end\n" + HEX +
+    call("malloc", 1) + keep("a") + REL + dump("__end+12", 4) +
+    call("free", "a") + dump("__end+12", 1) + NL
+)
+
 CASES = [
     case("block layout", src=program(LAYOUT, VARS),
          stdout="0009 02 0A 00 00 \n0016 02 00 00 00 \n\n"),
@@ -170,6 +192,11 @@ CASES = [
                 "0000 02 08 00 41 42 43 44 45 46 47 48 00 \n"
                 "0000 02 06 00 41 42 43 44 45 46 01 06 00 \n\n"
                 "0000 01 0A 00 00 \n\n"),
+    case("a nested program leaves the caller's heap as it was",
+         src={"prog.zok": program(NESTED, VARS + "\n" + texts("sub", "")), "sub.zok": NESTED_SUB},
+         stdout="0009 0010 \n0016 02 02 04 00 \n\n"),
+    case("a chain that runs round past its own start", src=program(ROUND, VARS),
+         stdout="0070 000F 02 01 00 00 00 \n\n"),
     case("broken chains", src=program(BROKEN, VARS),
          stdout="0000 01 \n0000 0000 01 FD FF \n01 0009 \n\n"),
 ]

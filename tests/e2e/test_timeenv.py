@@ -130,6 +130,31 @@ def delay_case(ms, low, high):
 """ % ms), stdout="0000\n", setup=setup, check=check, timeout=high + 5)
 
 
+# A pause cut short by a signal gives 0xFFFF and is not resumed: a host
+# command left in the background sends zok (its shell's parent) SIGCONT, which
+# zok catches, a second into a pause of 6 seconds.
+def cut_short_case():
+    started = {}
+
+    def setup(rundir):
+        started["t"] = time.monotonic()
+
+    def check(rundir, result):
+        took = time.monotonic() - started["t"]
+        return None if took < 4 else "the cut pause went on for %.1f s" % took
+
+    return case("a delay cut short by a signal", src=program("""
+        push #cmd
+        sys system
+        addsp 2
+        push #6000
+        sys delay
+        addsp 2
+        call phex
+""", 'cmd: dz "(sleep 1; kill -CONT $PPID) >/dev/null 2>&1 &"'),
+        stdout="FFFF\n", setup=setup, check=check, timeout=20)
+
+
 CASES = [
     clock_case("UTC0", 0),
     clock_case("ZOK-5:30", 5 * 3600 + 1800),
@@ -152,6 +177,7 @@ CASES = [
          env={"LONGV": "0123456789ABCDEF"}, stdout="1 0123456 0000\n"),
     delay_case(0, 0, 4),
     delay_case(400, 0.4, 6),
+    cut_short_case(),
 ]
 
 if __name__ == "__main__":

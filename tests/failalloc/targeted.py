@@ -21,6 +21,9 @@ import zoktest  # noqa: E402
 spec = importlib.util.spec_from_file_location("test_process", os.path.join(E2E, "test_process.py"))
 process = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(process)
+spec = importlib.util.spec_from_file_location("test_far", os.path.join(E2E, "test_far.py"))
+far = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(far)
 
 # Each target: the case to run, the mark of the failure on standard output,
 # and what the run must show when the mark is there.
@@ -41,6 +44,18 @@ TARGETS = [
     (zoktest.case("host command without host memory", src=process.system_prog("echo ran > made")),
      b"<FFFF",
      dict(stdout="<FFFF\n", status=0, expect_files={"made": None})),
+    # No host memory for a far segment: 0 at once, no later slot is tried,
+    # and the slot stays free for the next allocation.
+    (zoktest.case("far segment without host memory", src=far.program(far.alloc(16) + far.alloc(16))),
+     b"0000 0001 ",
+     dict(stdout="0000 0001 \n", status=0)),
+    # No host memory for a resized segment: 255, and the segment keeps its
+    # contents and its size (offset 16 stays outside it).
+    (zoktest.case("far resize without host memory",
+                  src=far.program(far.alloc(1) + far.poke(1, 0, 0x5A) + far.resize(1, 4) +
+                                  far.peek(1, 0) + far.poke(1, 16, 7) + far.peek(1, 16))),
+     b"0001 005A 00FF ",
+     dict(stdout="0001 005A 00FF 005A 0007 0000 \n", status=0)),
 ]
 
 _outcomes = []
