@@ -340,6 +340,10 @@ def kept_acc(args, name):
 
 
 CASES.append(case(
+    "beep with -M leaves ACC as it was",
+    argv=["-M", "prog"], src=prog(kept_acc((), "beep")), stdout="\x07%04X\n" % KEPT))
+
+CASES.append(case(
     "screen calls leave ACC as it was",
     src=prog("".join(kept_acc(args, name) for args, name, _ in SCREEN_ACC), 'kept_t: dz "ab"\n'),
     stdout="".join(out + "%04X" % KEPT for _, _, out in SCREEN_ACC) + "\n"))
