@@ -331,6 +331,34 @@ VPRINTF = [
          src=prog(vprintf("f3", "a70", "b70"), VPRINTF_DATA), stdout="a" * 70 + "\r" + "b" * 56 + "127\n"),
 ]
 
+# Every screen call but vprintf leaves ACC as the program had it. Each call
+# is made with 0x5A5A in ACC, which is printed after it through port 0 (that
+# output does not move the tracked position).
+KEPT = 0x5A5A
+SCREEN_ACC = [  # (arguments in push order, call, bytes the call writes)
+    ((), "vcleol", E + "[K"), ((), "vcleos", E + "[J"), ((), "vclscr", E + "[H" + E + "[J"),
+    ((7,), "vcursor", ""), ((0x07,), "vopen", E + "[38;5;7m" + E + "[48;5;0m" + E + "[H" + E + "[J"),
+    ((), "vclose", E + "[0m" + E + "[H" + E + "[J"), ((ord("v"),), "vputc", "v"),
+    (("#kept_t",), "vputs", "ab"), ((0x1E,), "vcolor", E + "[38;5;11m" + E + "[48;5;4m"),
+    ((2,), "vfcolor", E + "[38;5;2m"), ((2,), "vbcolor", E + "[48;5;2m"), ((4, 2), "vgotoxy", E + "[3;5H"),
+]
+
+
+def kept_acc(args, name):
+    pushes = "".join("  push %s\n" % (a if isinstance(a, str) else "#%d" % a) for a in args)
+    pop = "  addsp %d\n" % (2 * len(args)) if args else ""
+    return pushes + "  ld #%d\n  sys %s\n" % (KEPT, name) + pop + "  call phex\n"
+
+
+CASES.append(case(
+    "beep with -M leaves ACC as it was",
+    argv=["-M", "prog"], src=prog(kept_acc((), "beep")), stdout="\x07%04X\n" % KEPT))
+
+CASES.append(case(
+    "screen calls leave ACC as it was",
+    src=prog("".join(kept_acc(args, name) for args, name, _ in SCREEN_ACC), 'kept_t: dz "ab"\n'),
+    stdout="".join(out + "%04X" % KEPT for _, _, out in SCREEN_ACC) + "\n"))
+
 if __name__ == "__main__":
     if formatter_built():
         CASES += VPRINTF

@@ -484,5 +484,18 @@ CASES += [
          files={"F.TXT": "rest"}, stdout="0004!:SysCall 16 1\n", status=255),
 ]
 
+# Name folding as the caller sees it: a drive letter is only folded, a
+# trailing separator stays, and a run of mixed separators becomes one slash.
+# The folded name is what the search tries.
+FOLDED_NAMES = [("C:\\Progs\\Tool.ZOK", "c:/progs/tool.zok", "c:/progs/tool.zok"),
+                ("A//B/", "a/b/", "a/b/.zok"),
+                ("A\\/B", "a/b", "a/b.zok")]
+
+CASES += [
+    case("exec folds %s in the caller's string" % name, src=caller(name, ""), env={"ZOK": ""},
+         stdout="%s: unable to open!\n=1\n%s\n" % (tried, folded))
+    for name, folded, tried in FOLDED_NAMES
+]
+
 if __name__ == "__main__":
     run_file(CASES)

@@ -108,5 +108,20 @@ CASES = [
          stdout="m\n0003 0001\n"),
 ]
 
+# A failed open with the mode letter q ends the nested program as its exit
+# does: its caller gets 255, nothing after the open runs, and every stream
+# from 4 up is closed.
+QUIT_SUB = program(sc("fopen", "#fb", "#w") + fputs("#text", 5) + sc("fopen", "#none", "#rq", show=False) + """
+        ld #'X'
+        call pch
+""", 'w: dz "w"\nfb: dz "b.txt"\ntext: dz "nested"\nnone: dz "none.txt"\nrq: dz "rq"\n')
+
+CASES += [
+    case("a nested open with q that fails gives its caller 255 and closes every stream from 4 up",
+         src={"prog.zok": OPEN_CALLER, "sub.zok": QUIT_SUB},
+         stdout="0004 0000 0005 0000 \n00FF 0001 0004 \n",
+         expect_files={"a.txt": "caller", "b.txt": "nested"}),
+]
+
 if __name__ == "__main__":
     run_file(CASES)

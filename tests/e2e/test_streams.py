@@ -227,5 +227,18 @@ CASES = [
 ]
 CASES += [fail_letters_case(*row) for row in FAIL_LETTERS]
 
+# The capture call never writes ACC, whatever its stream number does: off,
+# a standard stream (no change), an open file, an empty slot, a RAM-drive
+# file that is not open, a number that names no stream.
+CAPTURE_ACC = (
+    fopen("#cap", "#w") + "".join("        push %s\n        ld #0x5A5A\n        sys setCapture\n"
+                                  "        addsp 2\n" % n + SHOW
+                                  for n in ("#0", "#2", "_s", "#9", "#11", "#99")))
+
+CASES += [
+    case("the capture call leaves ACC as it was", src=prog(CAPTURE_ACC, cap="CAP", w="w"),
+         stdout="0004 " + "5A5A " * 6 + "\n", expect_files={"CAP": ""}),
+]
+
 if __name__ == "__main__":
     run_file(CASES)

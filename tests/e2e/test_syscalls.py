@@ -42,5 +42,32 @@ CASES = [
          stdout="q?NotImp(%d)\n" % n, status=255) for n in (138, 139, 140, 141)
 ]
 
+# No call moves SP: calls never remove their arguments. Every call that
+# returns is made with eight argument words of 0 (texts at data address 0
+# are empty, counts and stream numbers are 0) and 8 in ACC for the variadic
+# ones; a call that moved SP prints its number after "SP". The scratch area
+# at address 0 is cleared before each call, as some calls write results
+# there. Left out: the calls that end the run or the process, wait for keys,
+# jump (longjmp), start programs or commands, or remove a directory.
+NOT_RETURNING = {1, 76, 82, 91, 92, 93, 101, 102, 103, 104, 129, 138, 139, 140, 141}
+
+
+def sp_kept(number):
+    return ("        push #0\n        push #0\n        push #512\n        ld #0\n        sys memset\n"
+            "        addsp 6\n" + "        push #0\n" * 8 + "        tsa\n        st sp_before\n"
+            "        ldi #__end\n        ld #8\n        sys %d\n        tsa\n        sub sp_before\n"
+            "        jz sp_ok%d\n        ld #'S'\n        out 0\n        ld #'P'\n        out 0\n"
+            "        ld #%d\n        call pdec\nsp_ok%d: addsp 16\n" % (number, number, number, number))
+
+
+SP_KEPT = (".data\nscratch: ds 512\nsp_before: dw 0\n.code\n        init\n"
+           + "".join(sp_kept(n) for n in range(144) if n not in NOT_RETURNING)
+           + "        ld #'k'\n        out 0\n        sys exit\n" + PRELUDE)
+
+CASES += [
+    case("no call moves SP", src=SP_KEPT, argv=["-M", "prog"], stdout_has=["k\n"], stdout_not=["SP"],
+         stderr_any=True),
+]
+
 if __name__ == "__main__":
     run_file(CASES)
