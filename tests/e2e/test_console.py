@@ -255,6 +255,10 @@ EDITS = [
      + (at(0) + "ab " + at(0) + "%d|ab|") % 318),
     ("editing keys still edit with a mode bit", "ab", [0x103], END + "\x7f\r",
      at(0) + "ab " + at(0) + at(2) + at(0) + "a  " + at(1) + "1|a|"),
+    # Any non-zero high byte lets special keys end the input; the next
+    # call's field starts where the last one left the cursor.
+    ("a high byte without bits 0 and 1 still ends on special keys", "ab", [0x403, 0x403], "x\r" + E + "[B",
+     at(0) + "ab " + at(0) + at(0) + "xb " + at(1) + "2|xb|" + at(1) + "xb " + at(1) + "592|xb|"),
 ]
 for name, initial, words, keys, out in EDITS:
     CASES.append(case("editor: " + name, src=edit_prog(initial, words), stdin=keys, stdout=CLS + out + "\n"))
@@ -269,6 +273,34 @@ CASES.append(case(
     stdin=END + LEFT * 5 + "\r",
     stdout=at(75, 3) + at(75, 3) + "abcde" + at(75, 3) + at(82, 3) + at(81, 3) + at(80, 3) + at(79, 3) + at(78, 3)
     + at(77, 3) + "123" + "7abcdefg\n"))
+
+# The prefill is drawn through the screen writer: its control bytes act,
+# and on the bottom row the field stops at column 79.
+CASES.append(case(
+    "editor: the prefill goes through the screen writer on the bottom row",
+    src=edit_prog("ab\\x87c\\x08de", [8], gotoxy(75, 24)), stdin="\r",
+    stdout=CLS + at(75, 24) + at(75, 24) + "ab" + E + "[Kc\bde" + at(75, 24) + "7|ab\x87c\x08de|\n"))
+
+CASES.append(case(
+    "editor: the end of input inside the editor ends the run through the error path",
+    src=edit_prog("", [4]), stdin="ab",
+    stdout=CLS + at(0) + "    " + at(0) + at(0) + "a   " + at(1) + at(0) + "ab  " + at(2) + "!:Input ended\n",
+    status=255))
+
+# A nested program shares the insert mode, the tracked position and the key
+# read ahead: its field starts at the caller's cursor and the pending 'k' is
+# inserted.
+NESTED_EDIT = ("  push #buf\n  push #%d\n  sys vgets\n  addsp 4\n  call pdec\n  ld #'|'\n  call pch\n"
+               "  ldi #buf\n  call pstr\n  ld #'|'\n  call pch\n")
+CASES.append(case(
+    "editor: insert mode, cursor and a pending key carry into a nested program",
+    src={"prog.zok": prog(gotoxy(10, 2) + NESTED_EDIT % 5 + shown("kbhit")
+                          + "  push #name\n  push #args\n  sys exec\n  addsp 4\n",
+                          'buf: db 0\n  ds 10\nname: dz "sub"\nargs: db 0\n'),
+         "sub.zok": prog(NESTED_EDIT % 4, 'buf: dz "ab"\n  ds 10\n')},
+    stdin=INS + "x\r" + "k\r",
+    stdout=at(10, 2) + at(10, 2) + "     " + at(10, 2) + at(10, 2) + at(10, 2) + "x    " + at(11, 2) + "1|x|107,"
+    + at(11, 2) + "ab  " + at(11, 2) + at(11, 2) + "kab " + at(12, 2) + "3|kab|\n\n"))
 
 # The widest field: 127 characters read from a longer text, inserted into
 # while full, and handed back with its NUL.
