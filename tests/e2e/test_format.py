@@ -62,6 +62,8 @@ FIELD_ROWS = [
     ("%ld%d", [7], "ld7"),
     ("%q%d", [5], "q5"),
     ("%-03d", [7], "700"),
+    ("%65538d|%65536d|", [7, 8], " 7|8|"),
+    ("%--3d|%d", [4], "-3d|4"),
     ("%0d", [3], "3"),
     ("abc%", [1], "abc"),
     ("ab%5", [1], "ab     "),
@@ -170,6 +172,7 @@ SCANS = [
     ("c at the end of input", "", "%c", [2], "0000 00 EE "),
     ("literal mismatch passed over", "1;2", "%d,%d", ["w", "w"], "0001 0001 0000 "),
     ("literal match", "1,2", "%d,%d", ["w", "w"], "0002 0001 0002 "),
+    ("blanks before a literal are skipped", "1 \t,2", "%d,%d", ["w", "w"], "0002 0001 0002 "),
     ("binary", "101", "%b", ["w"], "0001 0005 "),
     ("octal stops at 9", "19", "%o", ["w"], "0001 0001 "),
     ("hex cases and wrap", "ff FFFF 70000", "%x%x%u", ["w", "w", "w"], "0003 00FF FFFF 1170 "),
@@ -233,6 +236,28 @@ CASES += [
                      'f: dz "%x"\nw: dw 0'),
          stdin="beef\n", stdout="0001 BEEF \n\n"),
 ]
+
+# ACC, not the depth of the stack, says where the first argument lies: the
+# word pushed before it is never read. printf and fprintf on the standard
+# streams are copied to the capture stream; sprintf writes no stream.
+VARIADIC = (
+    call("sprintf", 0x1111, "#buf", "#fd", 5, acc=3) + DEC + show("buf") + NL +
+    call("sscanf", 0x2222, "#nine", "#fd", "#w", acc=3) + HEX + "        ld w\n" + HEX + NL)
+CAPTURED = (
+    call("fopen", "#nm", "#mw") + "        st strm\n" + call("setCapture", "strm") +
+    call("printf", "#fd", 1, variadic=True) + call("fprintf", 3, "#fd", 2, variadic=True) +
+    call("fprintf", 2, "#fd", 3, variadic=True) + call("sprintf", "#buf", "#fd", 4, variadic=True) +
+    call("setCapture", 0) + call("fclose", "strm"))
+
+CASES += [
+    case("variadic calls find their first argument by ACC",
+         src=program(VARIADIC, 'buf: ds 20\nfd: dz "%d"\nnine: dz "9"\nw: dw 0'),
+         stdout="1 [5]\n0001 0009 \n\n"),
+    case("printf and fprintf are copied to the capture stream",
+         src=program(CAPTURED, 'nm: dz "CAP"\nmw: dz "w"\nfd: dz "<%d>"\nstrm: dw 0\nbuf: ds 20'),
+         stdout="<1><3>\n", stderr="<2>", expect_files={"CAP": "<1><2><3>"}),
+]
+
 
 def file_round_trip(name):
     """fprintf two lines into the file name, then fscanf them back: a line
