@@ -41,8 +41,10 @@ uint16_t VtoA(uint32_t value, uint16_t out, uint16_t base) {
     do {
         uint32_t d = value % base;
         value /= base;
-        uint32_t ch = '0' + d;
-        if (ch > '9') ch += 7;
+        // The digit is a byte: in bases above 208, '0' + d wraps past 0xFF,
+        // and only a byte above '9' gets the 7 that leads to the letters.
+        uint8_t ch = (uint8_t)('0' + d);
+        if (ch > '9') ch = (uint8_t)(ch + 7);
         digits[count++] = (char)ch;
     } while (value != 0);
     for (uint16_t i = 0; i < count; i++) WRmem1(out++, (uint8_t)digits[count - 1 - i]);

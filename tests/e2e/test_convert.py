@@ -56,6 +56,28 @@ def itoa_expect():
     return out + "\n"
 
 
+# In bases above 208 a digit's byte '0' + d wraps past 0xFF; the 7 for the
+# letters is added only when that byte lies above '9'. (value, base)
+BIG_BASES = [(208, 209), (217, 300), (250, 251), (200, 201), (0x7FFE, 0x7FFF)]
+
+
+def big_base_prog():
+    body = ""
+    for v, b in BIG_BASES:
+        body += call("memset", "#out", 0xEE, 4) + call("itoa", v, "#out", b) + HEX + dump("out", 2) + NL
+    return program(body, "out: ds 4")
+
+
+def big_base_expect():
+    out = ""
+    for v, _ in BIG_BASES:
+        byte = (ord("0") + v) & 0xFF
+        if byte > ord("9"):
+            byte = (byte + 7) & 0xFF
+        out += "0001 %02X 00 \n" % byte
+    return out + "\n"
+
+
 def ltoa_prog():
     body, data = "", ["out: ds 40"]
     for n, (v, b) in enumerate(LTOA):
@@ -143,6 +165,7 @@ def classes_expect():
 CASES = [
     case("itoa in every base", src=itoa_prog(), stdout=itoa_expect()),
     case("ltoa in every base", src=ltoa_prog(), stdout=ltoa_expect()),
+    case("digits of bases above 208 are bytes", src=big_base_prog(), stdout=big_base_expect()),
     case("atoi atox atol", src=atoi_prog(), stdout=atoi_expect()),
     case("character classes", src=classes_prog(), stdout=classes_expect()),
 ]
