@@ -51,9 +51,11 @@ uint8_t DResolve(const char *path) {
         if (strcmp(comp, "..") == 0) {
             if (!climb(&pos)) return 0;
         } else {
-            // The component and what follows it (a slash and at least a NUL,
-            // or the NUL) must fit the work buffer.
-            if (pos + len + (sep ? 2 : 1) > BUF_SIZE) return 0;
+            // The component and the separator or NUL written after it must
+            // fit the work buffer. A slash may take its last byte: only a
+            // "." or ".." can follow it there, and every other component
+            // meets this check again.
+            if (pos + len + 1 > BUF_SIZE) return 0;
             memcpy(DRwork + pos, comp, len);
             pos += len;
         }

@@ -95,6 +95,11 @@ CASES = [
          expect_files={fitting_name(0): "", fitting_name(1): None}),
     case("a long program path that resolves short is not cut",
          src=reads(["A\\..\\" * 40 + "G.TXT"]), files={"G.TXT": "g"}, stdout="g\n\n"),
+    # C's root text is the run directory and a slash; the slash after the
+    # long component lands on the work buffer's last byte, then one past it.
+    case("a slash on the last byte of the work buffer may be climbed back over with '..'",
+         src=reads(["Q" * (126 - rundir_length() + extra) + "\\..\\G.TXT" for extra in (0, 1)]),
+         files={"G.TXT": "g"}, stdout="g-\n\n"),
     case("a component of 128 characters, or one that overruns the work buffer, is refused",
          src=opens([("C" * 128, "w"), ("SUB\\" + "C" * 127 + "\\..\\F", "r")]),
          stdout="0000 \n0000 \n\n", dirs=["SUB"]),

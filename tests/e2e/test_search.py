@@ -4,11 +4,13 @@ and size words (sizes beyond 4 GiB taken modulo 2^32), the one search state
 that both call sets share, and the failures that show only as 255."""
 import calendar
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 from zoktest import case, run_file  # noqa: E402
 from zfiles import NL, SHOW, call, dz  # noqa: E402
+from zfiles import program as zfiles_program  # noqa: E402
 from zoktest import PRELUDE  # noqa: E402
 from hostbuild import LIMIT_32, TIME_LIMIT_32, is_32bit  # noqa: E402
 
@@ -296,6 +298,23 @@ def wrap_setup(rundir):
     os.utime(path, (stamp, stamp))
 
 
+# A search the caller starts goes on in a nested program, whose exit leaves
+# it open, and then in the caller again: one entry each, then the end.
+NESTED_PARENT = zfiles_program(
+    call("findfirst", "#spec", "#rec", "#0") + SHOW + "        ldi #rec+10\n        call pstr\n" + NL
+    + call("exec", "#sub", "#none")
+    + call("findnext", "#rec") + SHOW + "        ldi #rec+10\n        call pstr\n" + NL
+    + call("findnext", "#rec") + SHOW + NL,
+    {"spec": "n\\?", "sub": "sub", "none": ""}, "rec: ds 300")
+NESTED_CHILD = zfiles_program(
+    call("find_next", *VAR_SLOTS) + SHOW + "        ldi #vname\n        call pstr\n" + NL, data=PLACES)
+
+
+def nested_check(rundir, result):
+    names = re.findall(r"^0000 (\w)$", result["stdout"].decode("latin-1"), re.M)
+    return None if sorted(names) == ["1", "2", "3"] else "entries %r" % names
+
+
 CASES = [
     case("patterns and attribute masks, record form, in host order",
          src=listings(SEARCHES, "rec"), files=TREE_FILES, setup=tree,
@@ -316,6 +335,10 @@ CASES = [
                 "0000 0000 00FF 00FF \n"
                 "0000 00FF \n"
                 + "0000 00FF 00FF " * 4 + "0000 00FF \n\n"),
+    case("a search goes on in a nested program and after its exit",
+         src={"prog.zok": NESTED_PARENT, "sub.zok": NESTED_CHILD}, env={"ZOK": ""},
+         files={"n/1": "", "n/2": "", "n/3": ""},
+         stdout_re=r"0000 \w\n0000 \w\n\n?0000 \w\n00FF \n\n", check=nested_check),
     case("result places at the end of the data space wrap to address 0",
          src=wrap_prog(), files={"w/big": "x" * 70000}, setup=wrap_setup, env={"TZ": TZ},
          stdout="0000 526F 528F C000 1170 0001 big\n0000 b006F0052\n"),
