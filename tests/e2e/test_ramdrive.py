@@ -108,7 +108,22 @@ ERASE_REUSE = (setup(4) + fopen("#n0", "#w") + write_n("_s", 1000, "a") + "     
                + call("fclose", "_s") + call("delete", "#n0") + SHOW + NL
                + fopen("#n1", "#w") + write_n("_s", 1000, "b") + "        ld _i\n" + SHOW + call("fclose", "_s") + NL)
 
+# The mode letters on a RAM-drive name: a mode without r, w or a is a read
+# open, a is a write open that empties the file like w, and other letters
+# are passed over; a mode too long for the host mode opens nothing.
+RAM_MODES = (setup(16) + fopen("#n3", "#w") + call("fputs", "#xy", "_s") + call("fclose", "_s") + NL
+             + fopen("#n3", "#b") + call("getc", "_s") + SHOW + call("putc", "#'q'", "_s") + SHOW
+             + call("fclose", "_s") + NL
+             + fopen("#n3", "#a") + call("putc", "#'z'", "_s") + SHOW + call("fclose", "_s") + NL
+             + fopen("#n3", "#empty") + call("getc", "_s") + SHOW + call("getc", "_s") + SHOW
+             + call("fclose", "_s") + NL
+             + fopen("#n3", "#long") + fopen("#n4", "#long") + fopen("#n3", "#rplus")
+             + call("getc", "_s") + SHOW + NL)
+
 CASES = [
+    case("mode letters on a RAM-drive name: no access letter reads, a rewrites",
+         src=prog(RAM_MODES, b="b", a="a", empty="", long="w" + "b" * 15, rplus="+br", xy="xy"),
+         stdout="0000 000E \n000E 0078 FFFF \n000E 007A \n000E 007A FFFF \n0000 0000 000E 007A \n\n"),
     case("the ten RAM-drive files are open at once and keep their contents",
          src=prog(TEN),
          stdout="0000 \n000B 000C 000D 000E 000F 0010 0011 0012 0013 0014 \n"

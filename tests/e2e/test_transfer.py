@@ -85,11 +85,31 @@ WORDS = (fopen("#b", "#w") + call("putc", "#0x141", "_s") + SHOW + call("putc", 
 
 LONG = "L" * 300
 
+# Carriage returns are dropped wherever they stand and do not count towards
+# the size; a file that ends in carriage returns alone ends at end of file.
+CR_LINES = (fopen("#f", "#r") + line("_s", 2) + line("_s", 2) + line("_s", 2) + line("_s", 2) + line("_s", 2)
+            + NL + fopen("#g", "#r") + line("_s", 10) + NL)
+
+# A file opened for reading takes no writes, though putc still reports the
+# character; one opened for writing reads as end of file.
+WRONG_WAY = (fopen("#f", "#r") + call("putc", "#'x'", "_s") + SHOW + call("fputs", "#msg", "_s") + SHOW
+             + call("fput", "#msg", "#3", "_s") + SHOW + call("fwrite", "#msg", "#1", "#3", "_s") + SHOW
+             + call("getc", "_s") + SHOW + call("fclose", "_s") + NL
+             + fopen("#g", "#w") + call("getc", "_s") + SHOW + line("_s", 10) + call("fget", "#buf", "#5", "_s")
+             + SHOW + call("fread", "#buf", "#1", "#5", "_s") + SHOW + call("fclose", "_s") + NL)
+
 CASES = [
     case("host line reads: CR dropped, long lines split, empty lines, last line without newline",
          src=prog(LINES, f="F", g="G"), files={"F": "ABC\r\nABCDE\n\nlast", "G": LONG + "\r\n"},
          stdout="0004 \n[ABC][ABC][DE][][last]000\n00\n0005 \n[%s]\n[%s]\n[%s]\n0\n\n"
                 % ("L" * 127, "L" * 127, "L" * 46)),
+    case("host line reads drop carriage returns anywhere; a file ending in them alone is at its end",
+         src=prog(CR_LINES, f="F", g="G"), files={"F": "A\rB\r\r\nCD\r\rE\n\r", "G": "\r\r"},
+         stdout="0004 [AB][][CD][E]0\n0005 0\n\n"),
+    case("writes to a file opened for reading fail, reads of one opened for writing end at once",
+         src=prog(WRONG_WAY, f="F", g="G", msg="msg"), files={"F": "abc"},
+         stdout="0004 0078 FFFF 0000 0000 0061 \n0004 FFFF 00000 0000 \n\n",
+         expect_files={"F": "abc", "G": ""}),
     case("RAM-drive line reads keep the carriage return",
          src=prog(RAM_LINES, n0="R:0", crlf="ABC\r\n\nX"),
          stdout="000B 000B \n[ABC\r][][X]0\n\n"),
