@@ -44,20 +44,26 @@ void RDsetLink(uint16_t s, uint16_t v) {
 }
 
 // Lowest free sector below the drive's size; 0 when the drive is full.
-uint16_t RDalloc() {
+static uint16_t lowest_free() {
     if (!RDdrive) return 0;
     for (uint16_t byte = 0; byte < RD_SECTOR; byte++) {
         if (RDdrive[byte] == 0xFF) continue;
         for (uint16_t bit = 0; bit < 8; bit++) {
             if (RDdrive[byte] & (1u << bit)) continue;
             uint16_t s = (uint16_t)(byte * 8 + bit);
-            if (s >= RDsize) return 0;
-            RDdrive[byte] |= (uint8_t)(1u << bit);
-            RDsetLink(s, 0);
-            return s;
+            return s < RDsize ? s : 0;
         }
     }
     return 0;
+}
+
+// Takes the lowest free sector; 0 when the drive is full.
+uint16_t RDalloc() {
+    uint16_t s = lowest_free();
+    if (!s) return 0;
+    RDdrive[s / 8] |= (uint8_t)(1u << (s % 8));
+    RDsetLink(s, 0);
+    return s;
 }
 
 void RDrelChain(uint16_t s) {
@@ -83,6 +89,12 @@ uint16_t RDopen(uint8_t d, uint16_t write) {
         RDsetLink(RDfsec[d], 0);
     }
     return (uint16_t)(d + 1);
+}
+
+bool RDwouldOpen(uint8_t d, uint16_t write) {
+    if (RDcsec[d]) return false;
+    if (RDfsec[d]) return true;
+    return write && lowest_free() != 0;
 }
 
 uint16_t RDclose(uint8_t d) {

@@ -75,6 +75,8 @@ void RDsetLink(uint16_t s, uint16_t v);
 uint16_t RDalloc();
 void RDrelChain(uint16_t s);
 uint16_t RDopen(uint8_t d, uint16_t write);
+// Whether RDopen(d, write) would succeed; nothing is changed.
+bool RDwouldOpen(uint8_t d, uint16_t write);
 uint16_t RDclose(uint8_t d);
 uint16_t RDerase(uint8_t d);
 uint16_t RDrewind(uint8_t d);

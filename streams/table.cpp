@@ -227,11 +227,17 @@ void LIBfreopen() {
     uint16_t s = Arg3();
     if (s < 1 || s > STREAM_SLOTS) return;
     Xclose(s);
-    // A RAM-drive file has no host handle to move into the slot, so such a
-    // name fails before anything is opened: opening it for writing first
-    // would empty the file although the reopen fails.
+    // A RAM-drive file has no host handle to move into the slot, so the
+    // reopen fails. Where its open would succeed, nothing is opened: opening
+    // for writing would empty the file. Where it would fail, the open is
+    // made, so that the failure letters act as on any failed open.
     DataString(NameText, sizeof NameText, Arg2());
-    if (XFname(NameText) != 255) return;
+    uint8_t d = XFname(NameText);
+    if (d != 255) {
+        OpenMode m;
+        parse_mode(Arg0(), &m);
+        if (m.fits && RDwouldOpen(d, m.write)) return;
+    }
     Xopen(Arg0(), Arg2());
     uint16_t got = ACC;
     if (!got) return;

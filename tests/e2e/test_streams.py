@@ -85,6 +85,9 @@ CAPTURE = (
     + call("setCapture", "_s") + call("putchar", "#'i'") + NL
     + fopen("#cap2", "#w") + call("setCapture", "_s") + call("puts", "#z"))
 
+# Reopen: the new file takes the stream's slot. A RAM-drive name fails (0)
+# and leaves the file as it was; a RAM-drive open that fails acts on its
+# failure letters as any failed open does.
 REOPEN = (
     fopen("#f1", "#w") + freopen("#f2", "#w", "_s") + call("fputs", "#two", "_s") + call("fclose", "_s") + NL
     + fopen("#f1", "#r") + fopen("#f3", "#w") + freopen("#no", "#r", "_s") + call("fputs", "#x", "_s") + SHOW
@@ -92,6 +95,7 @@ REOPEN = (
     + call("RDsetup", "#'R'", "#4") + SHOW + fopen("#r0", "#w") + call("fputs", "#x", "_s") + call("fclose", "_s")
     + freopen("#r0", "#w", "#4") + call("fputs", "#x", "#4") + SHOW
     + fopen("#r0", "#r") + call("getc", "_s") + SHOW + NL
+    + freopen("#r1", "#rv", "#4") + NL
     + freopen("#out", "#w", "#2") + call("puts", "#moved") + call("putchar", "#'!'"))
 
 # Reopening the capture stream: the old file is closed (its text can be read
@@ -183,9 +187,9 @@ CASES = [
          stdout="0004 \nabcWf0000 gh0000 i\n0004 z\n", stderr="e",
          expect_files={"CAP": "abcefg", "CAP2": "z"}),
     case("reopen moves the new file into the stream's slot",
-         src=prog(REOPEN, f1="F1", f2="F2", f3="F3", no="NO", out="OUT", r0="R:0", w="w", r="r", two="two",
+         src=prog(REOPEN, f1="F1", f2="F2", f3="F3", no="NO", out="OUT", r0="R:0", r1="R:1", rv="rv", w="w", r="r", two="two",
                   x="x", moved="moved"),
-         stdout="0004 0004 \n0004 0005 0000 FFFF 0000 0000 \n0000 000B 0000 FFFF 000B 0078 \n0002 \n",
+         stdout="0004 0004 \n0004 0005 0000 FFFF 0000 0000 \n0000 000B 0000 FFFF 000B 0078 \nR:1: open(r) failed!\n0000 \n0002 \n",
          expect_files={"F1": "", "F2": "two", "F3": "", "OUT": "moved!"}),
     case("reopening the capture stream closes the old file and keeps the capture",
          src=prog(CAPTURE_REOPEN, c1="CAP1", c2="CAP2", c3="CAP3", w="w", r="r", b="b", d="d"),
