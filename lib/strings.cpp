@@ -14,12 +14,6 @@ static uint8_t SearchPattern[DATA_SIZE];
 
 static uint8_t MoveBuffer[DATA_SIZE];
 
-// Copies len bytes forward, byte by byte, so a copy onto an overlapping
-// range behaves like the program's own loop would.
-static void copy_up(uint16_t dst, uint16_t src, uint32_t len) {
-    for (uint32_t i = 0; i < len; i++) WRmem1((uint16_t)(dst + i), RDmem1((uint16_t)(src + i)));
-}
-
 // Moves len bytes as through a separate buffer. Choosing the direction by
 // comparing the two addresses is not enough once a range runs past 0xFFFF:
 // a source at 0xFFFD lies below a destination at 1 and still compares higher.
@@ -186,12 +180,17 @@ void LIBmemcmp() {
 // The source string is in slot 0, as for the other two-operand string calls.
 void LIBstpcpy() { ACC = copy_string(Arg1(), Arg0()); }
 
+// The string is read before the block is made: one that lies past the heap
+// end would otherwise lose the bytes that the new header and end tag cover.
 void LIBstrdup() {
     uint16_t src = Arg0();
     size_t len = DataStrlen(src);
-    ACC = len < DATA_SIZE - 1 ? Malloc((uint16_t)(len + 1)) : 0;
+    ACC = 0;
+    if (len >= DATA_SIZE - 1) return;
+    DataRead(MoveBuffer, src, len);
+    ACC = Malloc((uint16_t)(len + 1));
     if (ACC == 0) return;
-    copy_up(ACC, src, len);
+    DataWrite(ACC, MoveBuffer, len);
     WRmem1((uint16_t)(ACC + len), 0);
 }
 

@@ -126,6 +126,25 @@ STRDUP = (
     call("strdup", "#empty") + HEX + NL
 )
 
+# strdup of a string that lies past the heap end, where the new block's header
+# and end tag go: (offset of the string from __end, text). The copy is the
+# string as it stood at the call.
+STRDUP_PAST_END = [(7, "ab"), (8, "wxyz"), (11, "ABCDEFGH")]
+
+
+def strdup_past_end_prog():
+    body = ""
+    for at, text in STRDUP_PAST_END:
+        body += ("        clr\n        stb __end+6\n" + call("strcpy", "#__end+%d" % at, "#t_" + text) +
+                 call("strdup", "#__end+%d" % at) + off("__end") + dump("__end+6", len(text) + 4) + NL)
+    return program(body, "\n".join('t_%s: dz "%s"' % (t, t) for _, t in STRDUP_PAST_END))
+
+
+def strdup_past_end_expect():
+    return "".join("0009 02 %02X 00 %s00 \n" % (len(t) + 1, "".join("%02X " % ord(c) for c in t))
+                   for _, t in STRDUP_PAST_END) + "\n"
+
+
 DATA = ('d: ds 32\nabc: dz "abc"\nxy: dz "xy"\nempty: db 0\nhay: dz "aabaabc"\npat: dz "aabc"\n'
         'nopat: dz "abd"\nletters: dz "abcdefgh"\nmixed: dz "aZ09", 0xE4, "{`@"\n')
 
@@ -276,6 +295,8 @@ CASES = [
     case("strdup", src=program(STRDUP, DATA),
          stdout_re="0000 02 04 00 61 62 63 00 00 \n0000 02 01 00 00 00 \n"
                 "[0-9A-F]{4} 0000 0000 \n\n"),
+    case("strdup of a string where the new block's headers go", src=strdup_past_end_prog(),
+         stdout=strdup_past_end_expect()),
     case("strings wrap at the end of the data space", src=wrap_prog(),
          stdout="3 [abc]41 42 43 00 61 62 63 00 \n\n"),
     case("overlapping copies that wrap at the end of the data space", src=wrap_overlap_prog(),
