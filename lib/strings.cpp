@@ -12,15 +12,14 @@ enum { DATA_SIZE = 0x10000 };
 static uint8_t SearchText[DATA_SIZE];
 static uint8_t SearchPattern[DATA_SIZE];
 
-// Copies len bytes forward, byte by byte, so a copy onto an overlapping
-// range behaves like the program's own loop would.
-static void copy_up(uint16_t dst, uint16_t src, uint32_t len) {
-    for (uint32_t i = 0; i < len; i++) WRmem1((uint16_t)(dst + i), RDmem1((uint16_t)(src + i)));
-}
+static uint8_t MoveBuffer[DATA_SIZE];
 
-static void copy_down(uint16_t dst, uint16_t src, uint32_t len) {
-    for (uint32_t i = len; i > 0; i--)
-        WRmem1((uint16_t)(dst + i - 1), RDmem1((uint16_t)(src + i - 1)));
+// Moves len bytes as through a separate buffer. Choosing the direction by
+// comparing the two addresses is not enough once a range runs past 0xFFFF:
+// a source at 0xFFFD lies below a destination at 1 and still compares higher.
+static void move_bytes(uint16_t dst, uint16_t src, uint32_t len) {
+    DataRead(MoveBuffer, src, len);
+    DataWrite(dst, MoveBuffer, len);
 }
 
 // Copies the string at src with its NUL to dst; returns the address of the
@@ -30,8 +29,7 @@ static uint16_t copy_string(uint16_t dst, uint16_t src) {
     uint32_t len = DataStrlen(src);
     if (len >= DATA_SIZE) len = DATA_SIZE - 1;
     // The length is fixed first, so overlapping ranges cannot run away.
-    if (src < dst) copy_down(dst, src, len);
-    else copy_up(dst, src, len);
+    move_bytes(dst, src, len);
     uint16_t end = (uint16_t)(dst + len);
     WRmem1(end, 0);
     return end;
@@ -112,12 +110,11 @@ void LIBmemset() {
     ACC = dst;
 }
 
-// The source below the destination copies from the top down; otherwise from
-// the bottom up, so overlapping ranges come out as through a separate buffer.
+// Overlapping ranges come out as through a separate buffer, also when one of
+// them runs past 0xFFFF.
 void LIBmemcpy() {
     uint16_t dst = Arg2(), src = Arg1(), count = Arg0();
-    if (src < dst) copy_down(dst, src, count);
-    else copy_up(dst, src, count);
+    move_bytes(dst, src, count);
     ACC = dst;
 }
 
@@ -183,12 +180,17 @@ void LIBmemcmp() {
 // The source string is in slot 0, as for the other two-operand string calls.
 void LIBstpcpy() { ACC = copy_string(Arg1(), Arg0()); }
 
+// The string is read before the block is made: one that lies past the heap
+// end would otherwise lose the bytes that the new header and end tag cover.
 void LIBstrdup() {
     uint16_t src = Arg0();
     size_t len = DataStrlen(src);
-    ACC = len < DATA_SIZE - 1 ? Malloc((uint16_t)(len + 1)) : 0;
+    ACC = 0;
+    if (len >= DATA_SIZE - 1) return;
+    DataRead(MoveBuffer, src, len);
+    ACC = Malloc((uint16_t)(len + 1));
     if (ACC == 0) return;
-    copy_up(ACC, src, len);
+    DataWrite(ACC, MoveBuffer, len);
     WRmem1((uint16_t)(ACC + len), 0);
 }
 

@@ -172,6 +172,15 @@ ROUND = (
     call("free", "a") + dump("__end+12", 1) + NL
 )
 
+# A work area at 0xFFFC: the block list starts at UniMem + 6, which wraps to
+# data address 2 (the program's first data bytes are kept free for it).
+WRAPPED = (
+    ".data\nres: ds 16\n.code\n        ldi #0xFFFC\n        sys 0\n" +
+    call("malloc", 4) + keep("a") + HEX + call("malloc", 1) + keep("b") + HEX +
+    call("free", "a", acc=0x5A5A) + HEX + call("malloc", 3) + HEX + dump("0", 14) + NL +
+    call("free", "b") + dump("9", 1) + call("free", "a") + dump("2", 1) + NL
+)
+
 CASES = [
     case("block layout", src=program(LAYOUT, VARS),
          stdout="0009 02 0A 00 00 \n0016 02 00 00 00 \n\n"),
@@ -197,6 +206,8 @@ CASES = [
          stdout="0009 0010 \n0016 02 02 04 00 \n\n"),
     case("a chain that runs round past its own start", src=program(ROUND, VARS),
          stdout="0070 000F 02 01 00 00 00 \n\n"),
+    case("a work area near the top wraps its block list to address 0", src=program(WRAPPED, VARS),
+         stdout="0005 000C 5A5A 0005 00 00 02 04 00 00 00 00 00 02 01 00 00 00 \n00 00 \n\n"),
     case("broken chains", src=program(BROKEN, VARS),
          stdout="0000 01 \n0000 0000 01 FD FF \n01 0009 \n\n"),
 ]

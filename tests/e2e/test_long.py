@@ -35,6 +35,17 @@ UNARY = [
 ]
 
 
+# A destination that overlaps the long remainder cell at __end + 2: the result
+# is stored first and the remainder cell after it. (call, destination offset
+# from the cell, first, second, the 8 bytes from the cell - 1 afterwards).
+CELL_OVERLAPS = [
+    ("longdiv", 0, 7, 2, "EE 01 00 00 00 EE EE EE"),
+    ("longdiv", 1, 0x12345678, 0x10000, "EE 78 56 00 00 00 EE EE"),
+    ("longmul", -1, 0x01020304, 2, "08 08 06 04 02 EE EE EE"),
+    ("longmul", 3, 0x01020304, 0x100, "EE 00 04 03 02 04 03 02"),
+]
+
+
 def words(v):
     return "%d, %d" % (v & 0xFFFF, v >> 16)
 
@@ -69,6 +80,20 @@ def arith():
 
 
 ARITH_SRC, ARITH_OUT = arith()
+
+
+def cell_overlap():
+    body, data, out = "", [], ""
+    for n, (name, at, a, b, window) in enumerate(CELL_OVERLAPS):
+        data.append("ca%d: dw %s\ncb%d: dw %s" % (n, words(a), n, words(b)))
+        dest = "#__end+%d" % (2 + at)
+        body += call("memset", "#__end+1", 0xEE, 8) + call("longcpy", dest, "#ca%d" % n)
+        body += call(name, dest, "#cb%d" % n) + dump("__end+1", 8) + NL
+        out += window + " \n"
+    return program(body, "\n".join(data)), out + "\n"
+
+
+CELL_SRC, CELL_OUT = cell_overlap()
 
 # A long value at 0xFFFE continues at data address 0, the program's first
 # data byte here.
@@ -127,6 +152,7 @@ ROUND_DATA = DATA + 't0: dz "-2147483648"\nt1: dz "2147483647"\nt2: dz "-0"\n'
 
 CASES = [
     case("arithmetic edges and the remainder cell", src=ARITH_SRC, stdout=ARITH_OUT),
+    case("a destination overlapping the remainder cell", src=CELL_SRC, stdout=CELL_OUT),
     case("long values wrap at the end of the data space", src=program(WRAP, DATA),
          stdout="34 12 00 00 EE 35 12 00 00 EE 35 12 00 00 \n\n"),
     case("factorials", src=program(FACT, DATA), stdout="[479001600][1932053504][1932053504]\n\n"),

@@ -126,6 +126,25 @@ STRDUP = (
     call("strdup", "#empty") + HEX + NL
 )
 
+# strdup of a string that lies past the heap end, where the new block's header
+# and end tag go: (offset of the string from __end, text). The copy is the
+# string as it stood at the call.
+STRDUP_PAST_END = [(7, "ab"), (8, "wxyz"), (11, "ABCDEFGH")]
+
+
+def strdup_past_end_prog():
+    body = ""
+    for at, text in STRDUP_PAST_END:
+        body += ("        clr\n        stb __end+6\n" + call("strcpy", "#__end+%d" % at, "#t_" + text) +
+                 call("strdup", "#__end+%d" % at) + off("__end") + dump("__end+6", len(text) + 4) + NL)
+    return program(body, "\n".join('t_%s: dz "%s"' % (t, t) for _, t in STRDUP_PAST_END))
+
+
+def strdup_past_end_expect():
+    return "".join("0009 02 %02X 00 %s00 \n" % (len(t) + 1, "".join("%02X " % ord(c) for c in t))
+                   for _, t in STRDUP_PAST_END) + "\n"
+
+
 DATA = ('d: ds 32\nabc: dz "abc"\nxy: dz "xy"\nempty: db 0\nhay: dz "aabaabc"\npat: dz "aabc"\n'
         'nopat: dz "abd"\nletters: dz "abcdefgh"\nmixed: dz "aZ09", 0xE4, "{`@"\n')
 
@@ -141,6 +160,49 @@ WRAP = (
 
 def wrap_prog():
     return program(".data\nz0: db 'c', 0, 0, 0\n.code\n" + WRAP, DATA)
+
+
+# Overlapping copies whose ranges run past 0xFFFF: the text "ABCDEFGHIJK" lies
+# from 0xFFFA to data address 4 (the program's first data bytes), EE bytes
+# behind it. (call, destination, source, count or None for a string copy).
+# The address comparison alone picks the wrong direction when one range
+# wraps, so the result is checked against a copy through a separate buffer.
+WRAP_START = 0xFFFA
+WRAP_OVERLAPS = [
+    ("memcpy", 0xFFFE, 0xFFFC, 6), ("memcpy", 0x0001, 0xFFFD, 6), ("memcpy", 0xFFFC, 0x0000, 5),
+    ("strcpy", 0x0001, 0xFFFD, None), ("stpcpy", 0x0000, 0xFFFE, None), ("strcpy", 0xFFFE, 0xFFFC, None),
+]
+
+
+def wrap_window():
+    return {(WRAP_START + k) & 0xFFFF: c for k, c in enumerate(b"ABCDEFGHIJK\0\xee\xee\xee\xee")}
+
+
+def wrap_overlap_prog():
+    body = ""
+    for name, dst, src, count in WRAP_OVERLAPS:
+        body += "".join("        ld #%d\n        stb %d\n" % (c, a) for a, c in wrap_window().items())
+        args = (dst, src) if count is None else (dst, src, count)
+        body += call(name, *args) + HEX + dump(WRAP_START, 16) + NL
+    return program(".data\nz0: ds 16\n.code\n" + body)
+
+
+def wrap_overlap_expect():
+    out = ""
+    for name, dst, src, count in WRAP_OVERLAPS:
+        mem = wrap_window()
+        n = count
+        if n is None:
+            n = 0
+            while mem[(src + n) & 0xFFFF]:
+                n += 1
+            n += 1
+        moved = [mem[(src + i) & 0xFFFF] for i in range(n)]
+        for i, c in enumerate(moved):
+            mem[(dst + i) & 0xFFFF] = c
+        acc = (dst + n - 1) & 0xFFFF if name == "stpcpy" else dst
+        out += "%04X " % acc + "".join("%02X " % mem[(WRAP_START + k) & 0xFFFF] for k in range(16)) + "\n"
+    return out + "\n"
 
 
 def nonul(*calls_and_expect):
@@ -233,8 +295,12 @@ CASES = [
     case("strdup", src=program(STRDUP, DATA),
          stdout_re="0000 02 04 00 61 62 63 00 00 \n0000 02 01 00 00 00 \n"
                 "[0-9A-F]{4} 0000 0000 \n\n"),
+    case("strdup of a string where the new block's headers go", src=strdup_past_end_prog(),
+         stdout=strdup_past_end_expect()),
     case("strings wrap at the end of the data space", src=wrap_prog(),
          stdout="3 [abc]41 42 43 00 61 62 63 00 \n\n"),
+    case("overlapping copies that wrap at the end of the data space", src=wrap_overlap_prog(),
+         stdout=wrap_overlap_expect()),
 ]
 
 CASES += nonul(("strlen", [A], False, "65535"),
