@@ -476,6 +476,10 @@ CASES = [
          src="        init\n        jmp codeend+dcode\ncodeend:\n.data\n        ds 3\n"
              "dcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",
          stdout="Q\n"),
+    case("a store into the data space changes the code run past the code size",
+         src="        init\n        ld #'S'\n        stb dcode+1\n        jmp codeend+dcode\ncodeend:\n.data\n"
+             "        ds 3\ndcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",
+         stdout="S\n"),
     case("output port 0 writes the low byte",
          src=program("        ld #0x0141\n        out 0"), stdout="A\n"),
     case("output port other than 0 is fatal",
