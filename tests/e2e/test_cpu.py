@@ -248,6 +248,14 @@ SINGLE_ROWS = [
      "        tsa\n        st t1\n        ld [sp+0]\n        st slot\n        ld t0\n        tas\n        ld t1", 0xFFFF),
     ("        ld slot", 0xABCD),
     ("        in 0", 0),
+    # SP + offset wraps past 0xFFFF
+    ("        tsa\n        st t0\n        ld #0x5A5A\n        st 0x10\n        ld #0xFFF0\n        tas\n"
+     "        ld [sp+0x20]\n        st t1\n        ld t0\n        tas\n        ld t1", 0x5A5A),
+    # CMPB compares the whole ACC with the zero-extended byte
+    ("        ld #0xFF80\n        cmpb #0x80\n        lt", 1),
+    ("        ld #0xFF80\n        cmpb #0x80\n        ugt", 1),
+    ("        ld #0x1280\n        cmpb #0x80", 0),
+    ("        ld #0x0080\n        cmpb #0x80", 1),
 ]
 
 JUMPS = """
@@ -339,6 +347,42 @@ tbl:    dw c5, 5, c7, 7, cm, 0xFFFF, 0, dflt
 done:
 """
 
+# The first entry whose value matches wins, an end entry stops the scan even
+# when a later entry would match, and a table past the code size is read from
+# the data space.
+SWITCH_ORDER = """        init
+        ld #5
+        call sw
+        ld #9
+        call sw
+        ld #3
+        call swd
+        ld #4
+        call swd
+        sys exit
+sw:     ldi #tbl
+        switch
+swd:    ldi #codeend+dtbl
+        switch
+ca:     ld #'a'
+        out 0
+        ret
+cb:     ld #'b'
+        out 0
+        ret
+cc:     ld #'c'
+        out 0
+        ret
+dflt:   ld #'D'
+        out 0
+        ret
+tbl:    dw ca, 5, cb, 5, 0, dflt, cc, 9
+codeend:
+.data
+        ds 5
+dtbl:   dw cb, 3, 0, cc
+"""
+
 UNDEFINED = [case("undefined opcode %02X ends the run" % op,
                   raw={"prog.zok": bytes([0, 1, 0, op])},
                   stdout="ZOK: Unknown opcode %02X at 0000\n\n" % op) for op in range(0xEC, 0xFF)]
@@ -424,6 +468,7 @@ CASES = [
          stdout="1101\n"),
     case("jumps, short jumps and calls", src=program(JUMPS, "t0: dw 0\n"), stdout="TTTTTbbb0000\n"),
     case("switch table with default", src=program(SWITCH), stdout="7D5DMD\n"),
+    case("switch table: first match, end entry, table in the data space", src=SWITCH_ORDER, stdout="aDbc\n"),
     case("switch table with no end entry and no match goes on after the opcode", src=endless_switch_src(),
          stdout="c\n", check=endless_switch_premise),
     case("instruction stream wraps from code address 0xFFFF to 0", src=WRAP_STREAM, stdout="E057\n"),
@@ -431,6 +476,10 @@ CASES = [
          src="        init\n        jmp codeend+dcode\ncodeend:\n.data\n        ds 3\n"
              "dcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",
          stdout="Q\n"),
+    case("a store into the data space changes the code run past the code size",
+         src="        init\n        ld #'S'\n        stb dcode+1\n        jmp codeend+dcode\ncodeend:\n.data\n"
+             "        ds 3\ndcode:  db 0x08, 'Q', 0xEA, 0, 0xFF, 1\n",
+         stdout="S\n"),
     case("output port 0 writes the low byte",
          src=program("        ld #0x0141\n        out 0"), stdout="A\n"),
     case("output port other than 0 is fatal",
