@@ -6,7 +6,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from zoktest import case, run_file  # noqa: E402
+from zoktest import PRELUDE, case, run_file  # noqa: E402
 
 ZOKCFG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "zokcfg.py")
 
@@ -22,6 +22,36 @@ def say(text):
 
 
 RAN = say("ran")
+
+# Prints every string of the argument frame, the path first, each in <...>.
+SHOW_ARGS = """
+        init
+        ld [sp+0]
+        st _ap
+        ld [sp+2]
+        st _an
+_al:    ld _an
+        jz _ad
+        ld #'<'
+        out 0
+        ld _ap
+        tai
+        ldi [i]
+        call pstr
+        ld #'>'
+        out 0
+        ld _ap
+        add #2
+        st _ap
+        ld _an
+        dec
+        st _an
+        jmp _al
+_ad:    sys exit
+.data
+_ap:    dw 0
+_an:    dw 0
+""" + PRELUDE
 
 # Banner: two lines and an empty one, wording of its own.
 BANNER = r"[^\n]*\n[^\n]*\n\n"
@@ -378,6 +408,27 @@ CASES += [
     case("debug lines with an option file", src=RAN, argv=["-Iopts", "-$", "prog", "x"],
          env={"ZOK": "a/"}, files={"a/opts.ini": "-M\n"},
          stdout="Fo'a/opts.ini'rvq'\nH'a/'\nFo'prog.zok'rb'\n'prog.zok' 'x'\nran\n"),
+    # The whole search traced: the current directory, then each home directory,
+    # every candidate with the case retries of recovery; a name with a
+    # directory part is tried as written, and a second time when that fails.
+    case("debug lines of a home search with case retries", src={"y/prog.zok": RAN},
+         argv=["-$", "Prog"], env={"ZOK": "x;Y/"},
+         stdout="H'x;Y/'\nFo'Prog.zok'rb'\nFo'prog.zok'rb'\nFo'PROG.ZOK'rb'\n"
+                "Fo'x/Prog.zok'rb'\nFo'x/prog.zok'rb'\nFo'X/PROG.ZOK'rb'\n"
+                "Fo'Y/Prog.zok'rb'\nFo'y/prog.zok'rb'\n'Y/Prog.zok'\nran\n"),
+    case("debug lines of a name with a directory part", argv=["-$", "sub/prog"], env={"ZOK": "a"},
+         stdout="H'a'\nFo'sub/prog.zok'rb'\nFo'SUB/PROG.ZOK'rb'\n"
+                "Fo'sub/prog.zok'rb'\nFo'SUB/PROG.ZOK'rb'\nsub/prog.zok: unable to open!\n",
+         status=255),
+    # Before the check, -R and -L together give the option file a lower-case
+    # attempt, then the retries of recovery from the name as written.
+    case("option file opened under -R and -L", src=RAN, argv=["-R", "-L", "-$", "-IOpts", "prog"],
+         env={"ZOK": ""},
+         stdout_re=screens(MAIN, before="Fo'opts.ini'rvq'\nFo'opts.ini'rvq'\nFo'OPTS.INI'rvq'\n"
+                                        "?Opts.ini\n")),
+    # An empty argument does not begin with '-': it names the program file.
+    case("an empty argument names the program file", src={".zok": SHOW_ARGS}, argv=["-M", "", "-Q"],
+         env={"ZOK": ""}, stdout="<.zok><-Q>\n"),
     # The option file's whole name follows the translation mode in force
     # when it is opened.
     case("-L lowers the option-file name", src=RAN, argv=["-L", "-I{RUNDIR}/CFG/OPTS.INI", "prog"],
