@@ -350,6 +350,12 @@ CASES += [
     case("built-in option file", src=RAN, argv=["prog"], exe="bin/zokp",
          setup=configure("bin/zokp", "-I{RUNDIR}/cfg"), files={"cfg.ini": "-$\n-Hfile\n"},
          stdout_re=ran_with_home("file")),
+    # Without "ZOK" the home list is the executable's directory, so a built-in
+    # -I without a directory names a file next to the executable.
+    case("built-in option file next to the executable", src=RAN, argv=["prog"], exe="bin/zokp",
+         setup=configure("bin/zokp", "-Icfg"), env={"ZOK": None},
+         files={"bin/cfg.ini": "-$\n", "cfg.ini": "-Hwrong\n"},
+         stdout="H'{RUNDIR}/bin/'\nFo'prog.zok'rb'\n'prog.zok'\nran\n"),
     case("built-in -I then command-line -I", src=RAN, argv=["-Iother", "prog"],
          exe="bin/zokp", setup=configure("bin/zokp", "-I{RUNDIR}/cfg"),
          files={"cfg.ini": "-$\n"}, stdout_re=HELP),
