@@ -151,6 +151,10 @@ CASES = [
         (sc("MemReadCode1", "#codeend+dbyte"), 0xC3),
         (sc("MemReadCode2", "#codeend+dbyte"), 0xD4C3),
         (sc("MemReadCode1", "#codeend-1"), 0xEE),
+        # code address 0xFFFF is data address 0xFFFF - N; the word read there
+        # takes its high byte from code address 0
+        ("        ld #0xAB\n        stb 0xFFFF-codeend\n" + sc("MemReadCode1", 0xFFFF), 0xAB),
+        (sc("MemReadCode2", 0xFFFF), 0x90AB),
     ], "dbyte: db 0xC3, 0xD4"),
     case("segments outlive a nested program", src=NESTED_FAR,
          stdout="0001 0041 0041 0002 0042 \n0042 0003 0000 \n"),

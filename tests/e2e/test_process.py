@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
 import zoktest  # noqa: E402
 from zoktest import PRELUDE, case, run_file  # noqa: E402
+from libcalls import EXTRA  # noqa: E402
 
 
 def asm_text(text):
@@ -91,6 +92,8 @@ ARG_SPLITS = [  # argument text, what the nested program sees after its path
     ('"a\tb" c', "[a\tb][c]"),
     (LONG + " b", "[" + "A" * 255 + "][b]"),
     ('"' + "B " * 150 + '" c', "[" + ("B " * 150)[:255] + "][c]"),
+    ("a\nb\r\x0bc\x0c d", "[a\nb\r\x0bc\x0c][d]"),  # only blanks and tabs separate
+    ('"a"b"c d"', '[a][b"c][d"]'),  # a quote opens a word only at its start
 ]
 
 
@@ -490,6 +493,109 @@ CASES += [
 FOLDED_NAMES = [("C:\\Progs\\Tool.ZOK", "c:/progs/tool.zok", "c:/progs/tool.zok"),
                 ("A//B/", "a/b/", "a/b/.zok"),
                 ("A\\/B", "a/b", "a/b.zok")]
+
+# A nested program that prints SP and every byte from SP to the end of its
+# data space: the whole argument frame as it finds it.
+FRAME_SUB = program("""
+        tsa
+        st fp
+        call phex
+        call psp
+        ld fp
+        tai
+        neg
+        call pmem
+        ld #3
+""", "fp: dw 0") + EXTRA
+
+# A nested program starts with ACC and INDEX at 0 and finds the compare flags
+# and the division remainder as its caller left them. It prints ACC, INDEX,
+# the remainder, lt and ult before anything else.
+ENTRY_SUB = program("""
+        jmp start
+""", "v: ds 10").replace("        init\n", "", 1) + """
+.code
+start:  st v
+        tia
+        st v+2
+        ldalt
+        st v+4
+        lt
+        st v+6
+        ult
+        st v+8
+        init
+        ld v
+        call phex
+        call psp
+        ld v+2
+        call phex
+        call psp
+        ld v+4
+        call phex
+        call psp
+        ld v+6
+        call phex
+        call psp
+        ld v+8
+        call phex
+        ld #3
+        sys exit
+"""
+ENTRY_BEFORE = """
+        ld #100
+        div #7
+        ld #0xFFFF
+        cmp #1
+        ldi #0x5555
+"""
+
+# setjmp into a buffer at 0xFFFF: both words wrap to data address 0. The
+# program prints the saved PC minus the label after the SYS, the saved SP
+# minus the SP of the call, and ACC; the second pass comes from longjmp with 7.
+SETJMP_WRAP = program("""
+        push #0xFFFF
+        sys setjmp
+after:  addsp 2
+        st r
+        ld 0xFFFF
+        sub #after
+        call phex
+        call psp
+        ld 1
+        st s
+        tsa
+        sub #2
+        sub s
+        call phex
+        call psp
+        ld r
+        call phex
+        call psp
+        ld cnt
+        jnz done
+        inc
+        st cnt
+        push #0xFFFF
+        push #7
+        sys longjmp
+done:
+""", "spare: db 0\nr: dw 0\ns: dw 0\ncnt: dw 0")
+
+CASES += [
+    case("a nested program's argument frame byte for byte",
+         src={"prog.zok": caller("sub", " a\tbc "), "sub.zok": FRAME_SUB},
+         stdout="FFE9 ED FF 03 00 F8 FF F6 FF F3 FF 62 63 00 61 00 "
+                "73 75 62 2E 7A 6F 6B 00 \n=3\nsub\n"),
+    case("a nested program starts with ACC and INDEX 0 and the caller's flags and remainder",
+         src={"prog.zok": caller("sub", "", before=ENTRY_BEFORE), "sub.zok": ENTRY_SUB},
+         stdout="0000 0000 0002 0001 0000\n=3\nsub\n"),
+    case("a nested program found along the home list gets that path as argv[0]",
+         src={"prog.zok": caller("sub", "q"), "h2/sub.zok": SHOWARGS},
+         env={"ZOK": "h1;h2"}, stdout="2[h2/sub.zok][q]\n=3\nsub\n"),
+    case("setjmp and longjmp with the jump buffer at the end of the data space",
+         src=SETJMP_WRAP, stdout="0000 0000 0000 0000 0000 0007 \n"),
+]
 
 CASES += [
     case("exec folds %s in the caller's string" % name, src=caller(name, ""), env={"ZOK": ""},

@@ -110,6 +110,33 @@ CUT = program("""
 """, 'name: dz "LONGV"')
 
 
+# A year word written at 0xFFFF puts its high byte at data address 0 (the
+# program's first data word, set to 0xAAAA first). Prints that byte in hex
+# and the word at 0xFFFF in decimal.
+YEAR_WRAP = program("""
+        ld #0xAAAA
+        st _pad
+        push #0xFFFF
+        push #mo
+        push #d
+        sys get_date
+        addsp 6
+        ldb 0
+        call phex
+        call psp
+        ld 0xFFFF
+        call pdec
+""", "mo: dw 0\nd: dw 0")
+
+
+def year_wrap_check(rundir, result):
+    years = {time.gmtime(time.time() + dt).tm_year - 1900 for dt in (-86400, 0, 86400)}
+    fields = result["stdout"].decode().split()
+    if len(fields) != 2 or fields[0] != "0000" or int(fields[1]) not in years:
+        return "output %r, years %r" % (result["stdout"], sorted(years))
+    return None
+
+
 def delay_case(ms, low, high):
     started = {}
 
@@ -175,6 +202,8 @@ CASES = [
                 ["ZT=B"], {"ZT": "B=C"}, "0[keep]"),
     case("getenv cuts a value at the end of the data space", src=CUT,
          env={"LONGV": "0123456789ABCDEF"}, stdout="1 0123456 0000\n"),
+    case("get_date words at the end of the data space wrap to address 0", src=YEAR_WRAP,
+         env={"TZ": "UTC0"}, stdout_re=r"0000 \d+\n", check=year_wrap_check),
     delay_case(0, 0, 4),
     delay_case(400, 0.4, 6),
     cut_short_case(),
