@@ -39,10 +39,10 @@ class Prog:
         self.texts[label] = value
         return "#" + label
 
-    def first(self, spec, mask, form):
+    def first(self, pattern, mask, form):
         if form == "rec":
-            return call("findfirst", self.text(spec), "#rec", "#%d" % mask)
-        return call("find_first", self.text(spec), "#%d" % mask, *VAR_SLOTS)
+            return call("findfirst", self.text(pattern), "#rec", "#%d" % mask)
+        return call("find_first", self.text(pattern), "#%d" % mask, *VAR_SLOTS)
 
     def next(self, form):
         if form == "rec":
@@ -57,11 +57,11 @@ class Prog:
             out += "        call psp\n        ld %s\n        call phex\n" % places[f]
         return out + NL
 
-    def listing(self, spec, mask, form="rec", fields=("at",)):
+    def listing(self, pattern, mask, form="rec", fields=("at",)):
         """One whole search: an entry per line, then 'end' and the last result."""
         self.tags += 1
         t = self.tags
-        self.code += self.first(spec, mask, form) + """lp%d:   jnz en%d
+        self.code += self.first(pattern, mask, form) + """lp%d:   jnz en%d
 %s%s        jmp lp%d
 en%d:   st _keep
         ldi #endtxt
@@ -92,7 +92,7 @@ def blocks(out):
 
 
 def in_host_order(searches, subdir_of):
-    """A check for a program of listings: each search (spec, mask, {name:
+    """A check for a program of listings: each search (pattern, mask, {name:
     fields}) must deliver exactly those entries, each once, the names other
     than "." and ".." in the order the host's directory lists them, and end
     with 255."""
@@ -100,8 +100,8 @@ def in_host_order(searches, subdir_of):
         got = blocks(result["stdout"])
         if len(got) != len(searches):
             return "%d listings, expected %d: %r" % (len(got), len(searches), result["stdout"][:300])
-        for (spec, mask, want), (entries, end) in zip(searches, got):
-            where = "search %s mask %#x" % (spec, mask)
+        for (pattern, mask, want), (entries, end) in zip(searches, got):
+            where = "search %s mask %#x" % (pattern, mask)
             if end != "end 00FF":
                 return "%s: ends with %r" % (where, end)
             names = [e[0] for e in entries]
@@ -110,7 +110,7 @@ def in_host_order(searches, subdir_of):
             for e in entries:
                 if e[1:] != tuple(want[e[0]].split(" ")):
                     return "%s: %s has %s, expected %s" % (where, e[0], e[1:], want[e[0]])
-            host = [n for n in os.listdir(os.path.join(rundir, subdir_of(spec))) if n in want]
+            host = [n for n in os.listdir(os.path.join(rundir, subdir_of(pattern))) if n in want]
             plain = [n for n in names if n not in (".", "..")]
             if plain != host:
                 return "%s: order %s, host order %s" % (where, plain, host)
@@ -140,7 +140,7 @@ WRITABLE = {"a.c": F, "B.C": F, "notes": F, "Mixed.Txt": F}
 DIRS = {".": D, "..": D, "sub": D}
 ALL = dict(WRITABLE, **DIRS, **{"r.txt": RO})
 
-# (specification, mask, entries delivered with their attribute words).
+# (search pattern, mask, entries delivered with their attribute words).
 SEARCHES = [
     ("w\\*.*", 0, WRITABLE),
     ("w\\*.*", 0x10, dict(WRITABLE, **DIRS)),
@@ -172,16 +172,16 @@ SEARCHES = [
 ]
 
 
-def subdir(spec):
-    """The host directory a specification searches, relative to the run directory."""
-    path = os.path.normpath(spec.replace("C:\\", "").replace("\\", "/"))
+def subdir(pattern):
+    """The host directory a search pattern searches, relative to the run directory."""
+    path = os.path.normpath(pattern.replace("C:\\", "").replace("\\", "/"))
     return os.path.dirname(path)
 
 
 def listings(searches, form):
     p = Prog()
-    for spec, mask, _ in searches:
-        p.listing(spec, mask, form)
+    for pattern, mask, _ in searches:
+        p.listing(pattern, mask, form)
     return p.source()
 
 
@@ -269,9 +269,9 @@ def state_prog():
     # Mixed continuation of one search: a.c then nothing.
     p.code += call("findfirst", t("w\\*.c"), "#rec", "#0") + SHOW + call("find_next", *VAR_SLOTS) + SHOW + NL
     # A failed start closes the search in progress, resolved or not; so does 109.
-    for spec in ("Q:\\*", "w\\SUB\\*.*", "..\\*", "w\\a.c\\*"):
+    for pattern in ("Q:\\*", "w\\SUB\\*.*", "..\\*", "w\\a.c\\*"):
         p.code += call("find_first", t("w\\*"), "#0x37", *VAR_SLOTS) + SHOW
-        p.code += call("findfirst", t(spec), "#rec", "#0x37") + SHOW + call("findnext", "#rec") + SHOW
+        p.code += call("findfirst", t(pattern), "#rec", "#0x37") + SHOW + call("findnext", "#rec") + SHOW
     p.code += call("findfirst", t("w\\*"), "#rec", "#0x37") + SHOW + "        sys find_close\n"
     p.code += call("findnext", "#rec") + SHOW + NL
     return p.source()
