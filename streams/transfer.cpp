@@ -105,20 +105,24 @@ uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream) {
 
 // Block transfers on the data space: a buffer that runs past 0xFFFF goes on
 // at data address 0, so no transfer leaves the data space.
-static uint16_t put_block(uint16_t addr, uint16_t length, uint16_t stream) {
+static uint16_t move_part(uint8_t *at, uint16_t length, uint16_t stream, bool writing) {
+    return writing ? XFput(at, length, stream) : XFget(at, length, stream);
+}
+
+static uint16_t move_block(uint16_t addr, uint16_t length, uint16_t stream, bool writing) {
     uint32_t first = 0x10000u - addr;
-    if (length <= first) return XFput(MemData + addr, length, stream);
-    uint16_t done = XFput(MemData + addr, (uint16_t)first, stream);
+    if (length <= first) return move_part(MemData + addr, length, stream, writing);
+    uint16_t done = move_part(MemData + addr, (uint16_t)first, stream, writing);
     if (done < first) return done;
-    return (uint16_t)(done + XFput(MemData, (uint16_t)(length - first), stream));
+    return (uint16_t)(done + move_part(MemData, (uint16_t)(length - first), stream, writing));
+}
+
+static uint16_t put_block(uint16_t addr, uint16_t length, uint16_t stream) {
+    return move_block(addr, length, stream, true);
 }
 
 static uint16_t get_block(uint16_t addr, uint16_t length, uint16_t stream) {
-    uint32_t first = 0x10000u - addr;
-    if (length <= first) return XFget(MemData + addr, length, stream);
-    uint16_t done = XFget(MemData + addr, (uint16_t)first, stream);
-    if (done < first) return done;
-    return (uint16_t)(done + XFget(MemData, (uint16_t)(length - first), stream));
+    return move_block(addr, length, stream, false);
 }
 
 void LIBfput() { ACC = put_block(Arg2(), Arg1(), Arg0()); }
