@@ -325,25 +325,6 @@ CASES.append(case(
     stdout=at(0) + "abcde   " + at(0) + at(5) + at(0) + "abcdex  " + at(6) + "6|abcdex|dex\n"))
 
 # ---------------------------------------------------------------- vprintf
-def formatter_built():
-    """The program-side formatter comes from the library; until it is built
-    the vprintf cases cannot run (they are reported as not run)."""
-    import argparse
-    import subprocess
-    import tempfile
-    import zoktest
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--zok")
-    ap.add_argument("--zasm")
-    args, _ = ap.parse_known_args()
-    zoktest.ZASM = os.path.abspath(args.zasm)
-    with tempfile.TemporaryDirectory() as d:
-        zoktest.assemble(prog("  push #f\n  ld #1\n  sys vprintf\n  addsp 2\n", 'f: dz "ok"\n'),
-                         os.path.join(d, "prog.zok"), d)
-        r = subprocess.run([os.path.abspath(args.zok), "prog"], cwd=d, capture_output=True)
-    return b"?NotImp" not in r.stdout
-
-
 def vprintf(fmt_label, *values):
     body = "  push #%s\n" % fmt_label
     for v in values:
@@ -392,8 +373,4 @@ CASES.append(case(
     stdout="".join(out + "%04X" % KEPT for _, _, out in SCREEN_ACC) + "\n"))
 
 if __name__ == "__main__":
-    if formatter_built():
-        CASES += VPRINTF
-    else:
-        print("note: the program-side formatter is not built; %d vprintf cases not run" % len(VPRINTF))
-    run_file(CASES)
+    run_file(CASES + VPRINTF)
