@@ -36,23 +36,19 @@ CALLOC = (
 
 # Stream 2 reopened onto a file 1000 times, then written: every reopen must
 # succeed (a leaked descriptor per reopen exhausts the limit of 256), and the
-# file holds what was written after the last one.
-REOPENS = (
-    "        ld #1000\n        st n\n"
-    "again:  " + call("freopen", 2, "#fname", 0, "#fmode").lstrip() +
-    "        cmp #2\n        jnz ok\n        ld bad\n        inc\n        st bad\n"
-    "ok:     ld n\n        dec\n        st n\n        jnz again\n" +
-    call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL
-)
-# The same with the start-up call repeated after each reopen: it makes stream
-# 2 standard output again and must close the file it takes out of the slot.
-REINITS = (
-    "        ld #1000\n        st n\n"
-    "again:  " + call("freopen", 2, "#fname", 0, "#fmode").lstrip() +
-    "        cmp #2\n        jnz ok\n        ld bad\n        inc\n        st bad\n"
-    "ok:     init\n        ld n\n        dec\n        st n\n        jnz again\n" +
-    call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL
-)
+# file holds what was written after the last one. After each reopen, `between`
+# runs: the repeated start-up call makes stream 2 standard output again and
+# must close the file it takes out of the slot.
+def reopen_loop(between=""):
+    return ("        ld #1000\n        st n\n"
+            "again:  " + call("freopen", 2, "#fname", 0, "#fmode").lstrip() +
+            "        cmp #2\n        jnz ok\n        ld bad\n        inc\n        st bad\n"
+            "ok:     " + between + "        ld n\n        dec\n        st n\n        jnz again\n" +
+            call("fputs", "#tail", 2) + "        ld bad\n" + HEX + NL)
+
+
+REOPENS = reopen_loop()
+REINITS = reopen_loop("init\n")
 REOPEN_DATA = 'n: dw 0\nbad: dw 0\nfname: dz "x.txt"\nfmode: dz "w"\ntail: dz "z"'
 
 resource.setrlimit(resource.RLIMIT_NOFILE, (256, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))

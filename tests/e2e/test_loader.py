@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
-from zoktest import PRELUDE, case, run_file  # noqa: E402
+from zoktest import PRELUDE, SHOW_ARGS, case, run_file  # noqa: E402
 
 # Prints the path the program was loaded from (S0, via the pointer array).
 SHOW_PATH = """
@@ -17,36 +17,7 @@ SHOW_PATH = """
 """ + PRELUDE
 
 # Prints argc, then each string of the argument frame in <...>.
-SHOW_ARGS = """
-        init
-        ld [sp+2]
-        call phex
-        ld [sp+0]
-        st _ap
-        ld [sp+2]
-        st _an
-_al:    ld _an
-        jz _ad
-        ld #'<'
-        out 0
-        ld _ap
-        tai
-        ldi [i]
-        call pstr
-        ld #'>'
-        out 0
-        ld _ap
-        add #2
-        st _ap
-        ld _an
-        dec
-        st _an
-        jmp _al
-_ad:    sys exit
-.data
-_ap:    dw 0
-_an:    dw 0
-""" + PRELUDE
+SHOW_COUNT_ARGS = SHOW_ARGS.replace("        init\n", "        init\n        ld [sp+2]\n        call phex\n", 1)
 
 
 # Prints 'A' + SP as found at the start; no data of its own, which a frame
@@ -224,14 +195,14 @@ def plant_truncated(rundir):
 CASES = [
     case("argument frame of prog a bc", src=FRAME, argv=["prog", "a", "bc"],
          stdout="0000 0000 FFE8 FFEC 0003 FFF7 FFF5 FFF2 prog.zokabc\n"),
-    case("argument frame without arguments", src=SHOW_ARGS, stdout="0001<prog.zok>\n"),
-    case("arguments after the name are not options", src=SHOW_ARGS, argv=["prog", "-Z", "", "x y", "-?"],
+    case("argument frame without arguments", src=SHOW_COUNT_ARGS, stdout="0001<prog.zok>\n"),
+    case("arguments after the name are not options", src=SHOW_COUNT_ARGS, argv=["prog", "-Z", "", "x y", "-?"],
          stdout="0005<prog.zok><-Z><><x y><-?>\n"),
-    case("256 strings fit the frame", src=SHOW_ARGS.replace("_al:", "        sys exit\n_al:"),
+    case("256 strings fit the frame", src=SHOW_COUNT_ARGS.replace("_al:", "        sys exit\n_al:"),
          argv=["prog"] + ["a"] * 255, stdout="0100\n"),
-    case("more than 256 strings are refused", src=SHOW_ARGS, argv=["prog"] + ["a"] * 256,
+    case("more than 256 strings are refused", src=SHOW_COUNT_ARGS, argv=["prog"] + ["a"] * 256,
          stdout="!:ArgErr\n", status=255),
-    case("arguments larger than the data space are refused", src=SHOW_ARGS,
+    case("arguments larger than the data space are refused", src=SHOW_COUNT_ARGS,
          argv=["prog", "x" * 30000, "y" * 30000, "z" * 30000], stdout="!:ArgErr\n", status=255),
     # 'prog.zok' with one argument of n bytes: 9 + n + 1 bytes of strings and
     # 8 of frame; n = 65518 ends the frame at SP = 0 (printed as 'A' + SP).

@@ -6,7 +6,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from zoktest import PRELUDE, case, run_file  # noqa: E402
+from zoktest import SHOW_ARGS, case, run_file  # noqa: E402
 
 ZOKCFG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "zokcfg.py")
 
@@ -22,36 +22,6 @@ def say(text):
 
 
 RAN = say("ran")
-
-# Prints every string of the argument frame, the path first, each in <...>.
-SHOW_ARGS = """
-        init
-        ld [sp+0]
-        st _ap
-        ld [sp+2]
-        st _an
-_al:    ld _an
-        jz _ad
-        ld #'<'
-        out 0
-        ld _ap
-        tai
-        ldi [i]
-        call pstr
-        ld #'>'
-        out 0
-        ld _ap
-        add #2
-        st _ap
-        ld _an
-        dec
-        st _an
-        jmp _al
-_ad:    sys exit
-.data
-_ap:    dw 0
-_an:    dw 0
-""" + PRELUDE
 
 # Banner: two lines and an empty one, wording of its own.
 BANNER = r"[^\n]*\n[^\n]*\n\n"

@@ -15,10 +15,9 @@ that ignored them; orphaned=True runs the program as the leader of its own
 session, a process group that stop signals do not stop.
 
 A check file defines functions check_*(ctx) that return None or a reason,
-and ends with  run_checks(globals()); ctx has zok, zasm, rundir and
+and ends with  run_checks(globals()); ctx has zok, rundir and
 build(src) to assemble prog.zok in rundir.
 """
-import argparse
 import fcntl
 import os
 import pty
@@ -177,20 +176,14 @@ class TtyRun:
 
 
 def run_checks(space):
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--zok", required=True)
-    ap.add_argument("--zasm", required=True)
-    ap.add_argument("-k", default="")
-    ap.add_argument("-v", action="store_true")
-    args = ap.parse_args()
-    zoktest.ZOK = zok = os.path.abspath(args.zok)
-    zoktest.ZASM = os.path.abspath(args.zasm)
+    args = zoktest.runner_args()
     checks = sorted((n, f) for n, f in space.items() if n.startswith("check_") and callable(f))
-    chosen = [(n, f) for n, f in checks if args.k in n]
-    failed = 0
-    for name, fn in chosen:
+    results = []
+    for name, fn in checks:
+        if args.k not in name:
+            continue
         rundir = tempfile.mkdtemp(prefix="zok-con-")
-        ctx = {"zok": zok, "rundir": rundir,
+        ctx = {"zok": zoktest.ZOK, "rundir": rundir,
                "build": lambda src, d=rundir: zoktest.assemble(src, os.path.join(d, "prog.zok"), d)}
         try:
             why = fn(ctx)
@@ -198,10 +191,5 @@ def run_checks(space):
             why = str(e) or "assertion failed"
         finally:
             shutil.rmtree(rundir, ignore_errors=True)
-        if why:
-            failed += 1
-            print("FAIL %s: %s" % (name, why))
-        elif args.v:
-            print("ok   %s" % name)
-    print("%d passed, %d failed" % (len(chosen) - failed, failed))
-    sys.exit(1 if failed or not chosen else 0)
+        results.append((name, why))
+    zoktest.report(results, args.v)

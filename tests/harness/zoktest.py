@@ -117,6 +117,36 @@ _phn:   dw 0
 .code
 """
 
+# Prints every string of the argument frame, the path first, each in <...>.
+SHOW_ARGS = """
+        init
+        ld [sp+0]
+        st _ap
+        ld [sp+2]
+        st _an
+_al:    ld _an
+        jz _ad
+        ld #'<'
+        out 0
+        ld _ap
+        tai
+        ldi [i]
+        call pstr
+        ld #'>'
+        out 0
+        ld _ap
+        add #2
+        st _ap
+        ld _an
+        dec
+        st _an
+        jmp _al
+_ad:    sys exit
+.data
+_ap:    dw 0
+_an:    dw 0
+""" + PRELUDE
+
 
 def case(name, **fields):
     fields["name"] = name
@@ -335,7 +365,8 @@ def run_case(c):
         shutil.rmtree(rundir, ignore_errors=True)
 
 
-def run_file(cases):
+def runner_args():
+    """Reads a test file's command line and takes the binaries from it."""
     global ZOK, ZASM
     ap = argparse.ArgumentParser()
     ap.add_argument("--zok", required=True)
@@ -345,20 +376,30 @@ def run_file(cases):
     args = ap.parse_args()
     ZOK = os.path.abspath(args.zok)
     ZASM = os.path.abspath(args.zasm)
+    return args
+
+
+def report(results, verbose):
+    """Prints the failures of (name, why) results and ends with the status."""
+    failed = 0
+    for name, why in results:
+        if why:
+            failed += 1
+            print("FAIL %s: %s" % (name, why))
+        elif verbose:
+            print("ok   %s" % name)
+    print("%d passed, %d failed" % (len(results) - failed, failed))
+    sys.exit(1 if failed or not results else 0)
+
+
+def run_file(cases):
+    args = runner_args()
     names = [c["name"] for c in cases]
     dup = {n for n in names if names.count(n) > 1}
     if dup:
         print("duplicate case names: %s" % sorted(dup))
         sys.exit(2)
     chosen = [c for c in cases if args.k in c["name"]]
-    failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(16, (os.cpu_count() or 2) * 2)) as ex:
         results = list(ex.map(run_case, chosen))
-    for c, why in zip(chosen, results):
-        if why:
-            failed += 1
-            print("FAIL %s: %s" % (c["name"], why))
-        elif args.v:
-            print("ok   %s" % c["name"])
-    print("%d passed, %d failed" % (len(chosen) - failed, failed))
-    sys.exit(1 if failed or not chosen else 0)
+    report([(c["name"], why) for c, why in zip(chosen, results)], args.v)
