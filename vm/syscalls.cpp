@@ -10,10 +10,14 @@
 #include "vm/machine.h"
 
 #define SYSCALL(num, name, fn) {num, #name, fn},
-const LibEntry LibFuns[LIB_COUNT] = {
+constexpr LibEntry LibFuns[LIB_COUNT] = {
 #include "vm/syscalls.def"
 };
 #undef SYSCALL
+
+// The processor's loop serves these two by number: they must be the table's.
+static_assert(LibFuns[SYS_putc].fn == LIBputc && LibFuns[SYS_getc].fn == LIBgetc,
+              "SYS_putc and SYS_getc are not the table's numbers of putc and getc");
 
 uint16_t LibFunSiz;
 uint8_t KT_Lib;
@@ -54,10 +58,6 @@ void Limit() {
 }
 
 void _LIB_ni() { Error("?NotImp(%u)", KT_Lib); }
-
-// Same message as a call that is not available: a program that reaches a call
-// whose handler is not built yet stops cleanly.
-void _LIB_notyet() { Error("?NotImp(%u)", KT_Lib); }
 
 void LIBRPstart() { _LIB_ni(); }
 void LIBRPend() { _LIB_ni(); }

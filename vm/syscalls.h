@@ -27,7 +27,6 @@ enum { SYS_putc = 13, SYS_getc = 16 };
 void _LIB_exit();     // restore the terminal before the process ends
 void Limit();         // guard of a call that is only partly available here
 [[noreturn]] void _LIB_ni();      // a call that is not available on this host
-[[noreturn]] void _LIB_notyet();  // a call whose handler is not built yet
 
 // Argument slots: slot k is the word at SP + 2k.
 uint16_t KT_Rstack(uint16_t offset);
