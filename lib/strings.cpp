@@ -2,6 +2,7 @@
 // 65536 and every scan for a NUL ends after 65536 bytes.
 #include <cstring>
 
+#include "fs/fs.h"
 #include "lib/lib.h"
 #include "vm/machine.h"
 #include "vm/syscalls.h"
@@ -118,25 +119,10 @@ void LIBmemcpy() {
     ACC = dst;
 }
 
-void LIBstrupr() {
-    uint16_t s = Arg0();
-    for (uint32_t i = 0; i < DATA_SIZE; i++) {
-        uint16_t a = (uint16_t)(s + i);
-        uint8_t b = RDmem1(a);
-        if (b == 0) return;
-        WRmem1(a, Toupper(b));
-    }
-}
+// The case converters of the host-name layer, applied where the text lies.
+void LIBstrupr() { StruprAt(Arg0()); }
 
-void LIBstrlwr() {
-    uint16_t s = Arg0();
-    for (uint32_t i = 0; i < DATA_SIZE; i++) {
-        uint16_t a = (uint16_t)(s + i);
-        uint8_t b = RDmem1(a);
-        if (b == 0) return;
-        WRmem1(a, Tolower(b));
-    }
-}
+void LIBstrlwr() { StrlwrAt(Arg0()); }
 
 // ACC holds the number of argument words: the destination, then the sources.
 void LIBconcat() {
