@@ -29,14 +29,19 @@ def ended(t, want_status):
     return t.restored()
 
 
+# ended(), and then the whole output must pass output_ok.
+def ended_with(t, want_status, output_ok):
+    why = ended(t, want_status)
+    if not why and not output_ok(t.output()):
+        why = "output %r" % t.output()
+    return why
+
+
 # Types q to a WAIT_KEY program: it must print its code and end normally
 # with the terminal restored.
 def reads_q_and_ends(t):
     t.type(b"q")
-    why = ended(t, 0)
-    if not why and b"113," not in t.output():
-        why = "output %r" % t.output()
-    return why
+    return ended_with(t, 0, lambda out: b"113," in out)
 
 
 def check_normal_end_restores(ctx):
@@ -45,10 +50,7 @@ def check_normal_end_restores(ctx):
         if not t.wait_raw():
             return "raw mode never entered"
         t.type(b"z")
-        why = ended(t, 0)
-        if not why and b"122," not in t.output():
-            why = "output %r" % t.output()
-        return why
+        return ended_with(t, 0, lambda out: b"122," in out)
 
 
 def check_fatal_error_restores(ctx):
@@ -57,10 +59,7 @@ def check_fatal_error_restores(ctx):
         if not t.wait_raw():
             return "raw mode never entered"
         t.type(b"k")
-        why = ended(t, 255)
-        if not why and b"Library function(81) is limited" not in t.output():
-            why = "output %r" % t.output()
-        return why
+        return ended_with(t, 255, lambda out: b"Library function(81) is limited" in out)
 
 
 def signal_check(ctx, send, sig):
@@ -177,10 +176,7 @@ def check_output_shown_before_key_wait(ctx):
         if not t.until(lambda: b"name?" in t.output(), 3):
             return "prompt not shown while waiting: %r" % t.output()
         t.type(b"a")
-        why = ended(t, 0)
-        if not why and not t.output().startswith(b"name?97"):
-            why = "output %r" % t.output()
-        return why
+        return ended_with(t, 0, lambda out: out.startswith(b"name?97"))
 
 
 # Text written before a delay of three seconds is on the terminal while the
@@ -222,10 +218,7 @@ def check_key_after_end_of_a_stream_read(ctx):
         if not t.wait_raw():
             return "raw mode never entered: %r" % t.output()
         t.type(b"k")
-        why = ended(t, 0)
-        if not why and not t.output().endswith(b"107\r\n"):
-            why = "output %r" % t.output()
-        return why
+        return ended_with(t, 0, lambda out: out.endswith(b"107\r\n"))
 
 
 # Raw mode makes standard input non-blocking; standard output on the same
