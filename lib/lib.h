@@ -2,6 +2,7 @@
 // the heap, far segments, time and environment.
 #pragma once
 #include <cstdint>
+#include <ctime>
 
 // Variadic calls: ACC holds the number of argument words; the first argument
 // lies highest on the stack.
@@ -48,6 +49,10 @@ uint16_t Strbeg(uint16_t string, uint16_t prefix);
 // Long values in the data space: 4 bytes, little-endian, wrapping at 0xFFFF.
 uint32_t Lget(uint16_t address);
 void Lput(uint16_t address, uint32_t value);
+
+// A host time broken down in local time. Should the host be unable to break
+// it down, the fields read as midnight of 1 January 1900 (a Monday).
+struct tm LocalFields(time_t when);
 
 // Frees every far segment and clears the variadic cursor: the state before
 // the first program. Used only by the fuzz harness between inputs.

@@ -5,21 +5,23 @@
 #include <ctime>
 
 #include "console/console.h"
+#include "lib/lib.h"
 #include "vm/host.h"
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-// One reading of the host clock in local time. Should the host be unable to
-// break it down, the fields read as midnight of 1 January 1900.
-static struct tm GetTime() {
-    time_t now = time(nullptr);
+struct tm LocalFields(time_t when) {
     struct tm fields;
-    if (!localtime_r(&now, &fields)) {
+    if (!localtime_r(&when, &fields)) {
         memset(&fields, 0, sizeof fields);
         fields.tm_mday = 1;
+        fields.tm_wday = 1;  // that day was a Monday
     }
     return fields;
 }
+
+// One reading of the host clock in local time.
+static struct tm GetTime() { return LocalFields(time(nullptr)); }
 
 void LIBget_date() {
     struct tm now = GetTime();
