@@ -84,6 +84,10 @@ size_t DataStrlen(uint16_t addr);
 // The processor and its run loop.
 uint8_t KT_run();
 void ktgo2();
+// Executes the one instruction at PC from its raw bytes, serving a system
+// call as KT_run does; returns -1, or the opcode when it is undefined (PC is
+// then past it). For a debugger that stops between instructions.
+int KT_step();
 
 #ifdef ZOK_FUZZ
 // Fuzz build: instructions executed in this run and the budget after which
