@@ -42,6 +42,13 @@ void KT_overworked() { KT_spent(); }
 #define KT_COUNT() ((void)0)
 #endif
 
+// The trace build writes each instruction and the registers before it runs.
+#ifdef ZOK_TRACE
+#define KT_TRACE(r) KT_trace(r.pc, r.sp, r.acc, r.ix, r.flags)
+#else
+#define KT_TRACE(r) ((void)0)
+#endif
+
 // The registers while KT_run runs; the globals hold them only while a
 // system call, a port or an error message needs them.
 struct KT_Regs {
@@ -391,6 +398,7 @@ uint8_t KT_run() {
 #define KT_NEXT()                          \
     do {                                   \
         KT_COUNT();                        \
+        KT_TRACE(r);                       \
         goto *dispatch[r.code[r.pc++]];    \
     } while (0)
 #define KT_CASE(n)                            \
@@ -404,6 +412,7 @@ uint8_t KT_run() {
     case n: if (!KT_plain<n>(r)) KT_UNDEFINED(n); break;
     for (;;) {
         KT_COUNT();
+        KT_TRACE(r);
         switch (r.code[r.pc++]) { KT_ALL(KT_CASE) }
     }
 #endif
