@@ -6,12 +6,14 @@
 // KT_run keeps the registers in a local KT_Regs and returns only for an
 // undefined opcode; it serves system calls itself.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "streams/streams.h"
 #include "vm/host.h"
 #include "vm/machine.h"
 #include "vm/opcodes.h"
+#include "vm/superinsns.h"
 #include "vm/syscalls.h"
 
 uint16_t PC, SP, ACC, INDEX, Alt;
@@ -26,20 +28,15 @@ jmp_buf *JmpHome;
 
 #ifdef ZOK_COUNT_INSNS
 unsigned long long KT_Count;
-#define KT_COUNT() (KT_Count++)
+#define KT_COUNT(pc) (KT_Count++)
 #elif defined(ZOK_FUZZ)
 // An endless loop of the program must end the run, not the fuzzer.
 unsigned long long KT_Count, KT_Budget = 1u << 18;
 unsigned long long KT_Work;
 [[noreturn]] static void KT_spent() { Error("!:Budget"); }
 void KT_overworked() { KT_spent(); }
-#define KT_COUNT()                                      \
-    do {                                                \
-        if (__builtin_expect(++KT_Count > KT_Budget, 0)) \
-            KT_spent();                                 \
-    } while (0)
 #else
-#define KT_COUNT() ((void)0)
+#define KT_COUNT(pc) ((void)0)
 #endif
 
 // The trace build writes each instruction and the registers before it runs.
@@ -75,6 +72,21 @@ static KT_INLINE void KT_load(KT_Regs &r) {
     r.data = MemData;
 }
 
+#ifdef ZOK_FUZZ
+// The budget ends the run with the registers as they were before the
+// instruction at pc, in both forms of the processor.
+[[noreturn]] static void KT_spent_at(KT_Regs r, uint16_t pc) {
+    r.pc = pc;
+    KT_save(r);
+    KT_spent();
+}
+#define KT_COUNT(pc)                                     \
+    do {                                                 \
+        if (__builtin_expect(++KT_Count > KT_Budget, 0)) \
+            KT_spent_at(r, (uint16_t)(pc));              \
+    } while (0)
+#endif
+
 void KT_output(uint8_t port) {
     if (port != 0) Error("!:Output port %02x", port);
     putc(ACC & 0xFF, stdout);
@@ -86,17 +98,34 @@ void KT_input(uint8_t port) {
 }
 
 // Word and byte access on the two spaces, wrapping at 0xFFFF.
+//
+// The guard byte: the loader puts one byte after the data space, at data
+// address 0x10000, and the processor keeps it equal to data address 0, so
+// that the fast tier reads a word at 0xFFFF with one plain load (DG2). Every
+// store of the processor that reaches address 0 writes it too; library calls
+// do not, so KT_run copies it again after every system call and on entry.
 static KT_INLINE uint8_t C1(const KT_Regs &r, uint16_t a) { return r.code[a]; }
 static KT_INLINE uint16_t C2(const KT_Regs &r, uint16_t a) { return load_word(r.code, a); }
 static KT_INLINE uint8_t D1(const KT_Regs &r, uint16_t a) { return r.data[a]; }
 static KT_INLINE uint16_t D2(const KT_Regs &r, uint16_t a) { return load_word(r.data, a); }
-static KT_INLINE void DW1(KT_Regs &r, uint16_t a, uint8_t v) { r.data[a] = v; }
-static KT_INLINE void DW2(KT_Regs &r, uint16_t a, uint16_t v) { store_word(r.data, a, v); }
+static KT_INLINE uint16_t DG2(const KT_Regs &r, uint16_t a) {
+    uint16_t v;
+    memcpy(&v, r.data + a, 2);  // at 0xFFFF the high byte is the guard byte
+    return v;
+}
+static KT_INLINE void KT_guard(uint8_t *data) { data[0x10000] = data[0]; }
+static KT_INLINE void DW1(KT_Regs &r, uint16_t a, uint8_t v) {
+    r.data[a] = v;
+    if (__builtin_expect(a == 0, 0)) KT_guard(r.data);
+}
+static KT_INLINE void DW2(KT_Regs &r, uint16_t a, uint16_t v) {
+    store_word(r.data, a, v);
+    if (__builtin_expect((uint16_t)(a + 1) <= 1, 0)) KT_guard(r.data);  // a is 0 or 0xFFFF
+}
 
 static KT_INLINE void push(KT_Regs &r, uint16_t v) {
-    DW1(r, (uint16_t)(r.sp - 1), (uint8_t)(v >> 8));
-    DW1(r, (uint16_t)(r.sp - 2), (uint8_t)v);
     r.sp = (uint16_t)(r.sp - 2);
+    DW2(r, r.sp, v);
 }
 
 static KT_INLINE uint16_t pop(KT_Regs &r) {
@@ -116,6 +145,7 @@ static KT_INLINE void op_MUL(KT_Regs &r, uint16_t v, uint16_t) {
 }
 
 [[noreturn]] static void KT_div0(KT_Regs r, uint16_t at) {
+    r.pc = (uint16_t)(at + KT_Ops.op[r.code[at]].length);
     KT_save(r);
     Error("!:Div0 %04x", at);
 }
@@ -389,7 +419,8 @@ int KT_step() {
     return -1;
 }
 
-uint8_t KT_run() {
+// The plain form: every instruction decoded from its raw bytes as it runs.
+static uint8_t KT_run_plain() {
     KT_Regs r;
     KT_load(r);
 #if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
@@ -397,7 +428,7 @@ uint8_t KT_run() {
     static const void *const dispatch[256] = {KT_ALL(KT_LABEL)};
 #define KT_NEXT()                          \
     do {                                   \
-        KT_COUNT();                        \
+        KT_COUNT(r.pc);                    \
         KT_TRACE(r);                       \
         goto *dispatch[r.code[r.pc++]];    \
     } while (0)
@@ -407,20 +438,381 @@ uint8_t KT_run() {
     KT_NEXT();
     KT_NEXT();
     KT_ALL(KT_CASE)
+#undef KT_CASE
 #else
 #define KT_CASE(n) \
     case n: if (!KT_plain<n>(r)) KT_UNDEFINED(n); break;
     for (;;) {
-        KT_COUNT();
+        KT_COUNT(r.pc);
         KT_TRACE(r);
         switch (r.code[r.pc++]) { KT_ALL(KT_CASE) }
     }
+#undef KT_CASE
 #endif
+}
+
+// ---- The fast form: pre-decoded slots ----
+//
+// Each code address below the code size N has a slot: its handler, its
+// operand decoded (a), and for a branch the distance to the target's slot.
+// A slot is decoded on the first execution of its address (the DECODE
+// handler); slots N to N+3 hold the RAW handler.
+//
+// Why it is exact -- a change that breaks one of these breaks the processor:
+// - Code below N is never written: every store of the processor and of the
+//   library reaches the data space, which begins at code address N. So a
+//   decoded slot stays right for the whole run of its program.
+// - Code at or above N can change at any time. It runs on the plain path
+//   (RAW: one instruction through KT_step from the raw bytes), and so does an
+//   instruction that starts below N but has a byte at N or above, and a
+//   branch whose target is at or above N.
+// - Computed targets (RET, JMPA, SWITCH, the PC after a system call) are
+//   checked against N before their slot is used (KT_GO_PC).
+// - A superinstruction is fused only where all its bytes lie below N, never
+//   holds DIV, IN, OUT or SYS, and only its last instruction may branch
+//   (vm/superinsns.h checks the rows). A jump into the middle of one lands
+//   on the slot of that address, which is decoded on its own.
+// - Each program run (ktgo2) has its own slot table for its own block; a
+//   nested program's table is freed when it ends.
+struct KT_Slot {
+    const void *h;   // handler
+    int32_t jump;    // bytes from this slot to the slot of a branch's target
+    uint16_t a;      // operand: value, address, offset, port, call number,
+                     // or a CALL's return address
+};
+
+struct KT_SlotTable {
+    KT_SlotTable *prev;  // the table of the run this one is nested in
+    uint8_t *code;       // the block it was decoded from
+    uint16_t n;          // its code size
+    bool filled;         // the handlers are set
+    KT_Slot *slot;       // n + 4 slots
+};
+
+static KT_SlotTable *KT_Slots;  // of the innermost run, or null (plain form)
+int KT_Form = -1;               // 0 plain, 1 fast, -1 from ZOK_CPU at the next run
+
+// Whether the instruction at q runs on the plain path: a byte of it at or
+// above n, or a branch to a target at or above n.
+static bool KT_runs_raw(const uint8_t *code, uint16_t n, uint16_t q, int32_t target) {
+    const KT_OpInfo &info = KT_Ops.op[code[q]];
+    if ((unsigned)q + info.length > n) return true;
+    return info.group == KT_G_SINGLE && info.flow == KT_F_BRANCH && (target < 0 || target >= n);
+}
+
+// Decodes the operand and jump fields of the slot at q (< n), which the
+// caller has checked lies wholly below n. Returns the branch target, or -1.
+static int32_t KT_fields(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q) {
+    const KT_OpInfo &info = KT_Ops.op[code[q]];
+    KT_Slot &s = S[q];
+    s.a = 0;
+    s.jump = 0;
+    if ((unsigned)q + info.length > n) return -1;
+    uint8_t b1 = info.length > 1 ? code[q + 1] : 0;
+    uint16_t w = info.length > 2 ? (uint16_t)(b1 | (code[q + 2] << 8)) : 0;
+    unsigned mode = code[q] & 7;
+    if (info.group == KT_G_READ || info.group == KT_G_ADDR) {
+        if (mode == KT_M_IMM) s.a = info.group == KT_G_ADDR ? (uint16_t)(q + 1) : info.word ? w : b1;
+        else if (mode == KT_M_DIR) s.a = w;
+        else s.a = b1;
+        return -1;
+    }
+    if (info.group != KT_G_SINGLE) return -1;
+    int32_t target = -1;
+    if (info.operand == KT_O_WORD) target = w;
+    else if (info.operand == KT_O_REL) target = (uint16_t)(q + 2 + (int8_t)b1);
+    else s.a = b1;
+    if (info.flow == KT_F_BRANCH) {
+        s.a = (uint16_t)(q + info.length);  // CALL's return address
+        if (target < n) s.jump = (int32_t)((target - (int32_t)q) * (int32_t)sizeof(KT_Slot));
+    }
+    return target;
+}
+
+// Chooses the handler of the slot at q: a superinstruction when one starts
+// here and fits below n, else the opcode's own, else RAW.
+static void KT_decode(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q,
+                      const void *const *single, const void *const *super, const void *raw) {
+    uint8_t op = code[q];
+    int32_t target = KT_fields(S, code, n, q);
+    if (KT_runs_raw(code, n, q, target)) {
+        S[q].h = raw;
+        return;
+    }
+    S[q].h = single[op];
+    for (unsigned i = KT_Supers.first[op]; i < KT_Supers.first[op + 1]; i++) {
+        if ((unsigned)q + KT_Supers.bytes[i] > n) continue;
+        uint16_t at = q;
+        bool match = true;
+        for (unsigned k = 0; k < KT_Supers.len[i] && match; k++) {
+            match = code[at] == KT_Supers.op[i][k];
+            at = (uint16_t)(at + KT_Ops.op[code[at]].length);
+        }
+        if (!match) continue;
+        // The later instructions' fields, without taking their slots'
+        // handlers: a jump to them still decodes them on their own.
+        bool raw_part = false;
+        at = q;
+        for (unsigned k = 0; k < KT_Supers.len[i]; k++) {
+            int32_t t = k ? KT_fields(S, code, n, at) : target;
+            raw_part = raw_part || KT_runs_raw(code, n, at, t);
+            at = (uint16_t)(at + KT_Ops.op[code[at]].length);
+        }
+        if (raw_part) continue;
+        S[q].h = super[i];
+        return;
+    }
+}
+
+// The effective data address of modes 1..7 from the slot's operand.
+template <unsigned MODE>
+static KT_INLINE uint16_t KT_slot_address(KT_Regs &r, const KT_Slot *s) {
+    uint16_t a;
+    if constexpr (MODE == KT_M_DIR) a = s->a;
+    else if constexpr (MODE == KT_M_IDX) a = r.ix;
+    else if constexpr (MODE == KT_M_IDXO) a = (uint16_t)(r.ix + s->a);
+    else if constexpr (MODE == KT_M_STKO) a = (uint16_t)(r.sp + s->a);
+    else if constexpr (MODE == KT_M_POP) a = r.sp;
+    else a = DG2(r, r.sp);
+    if constexpr (MODE == KT_M_POP || MODE == KT_M_PPTR) r.sp = (uint16_t)(r.sp + 2);
+    return a;
+}
+
+// Whether OP leaves a PC that must be checked against N (r.pc holds it).
+template <unsigned OP>
+constexpr bool KT_computes() {
+    constexpr KT_OpInfo info = KT_Ops.op[OP];
+    return info.group == KT_G_SINGLE && (info.flow == KT_F_COMPUTED || info.flow == KT_F_SYSCALL);
+}
+
+// One instruction of opcode OP from its slot s (S is slot 0). Returns the
+// next slot; for KT_computes<OP> the new PC is in r.pc instead.
+template <unsigned OP>
+static KT_INLINE const KT_Slot *KT_fast(KT_Regs &r, const KT_Slot *s, const KT_Slot *S) {
+    constexpr KT_OpInfo info = KT_Ops.op[OP];
+    constexpr unsigned mode = OP & 7;
+    const KT_Slot *next = s + info.length;
+    if constexpr (info.group == KT_G_READ) {
+        uint16_t v;
+        if constexpr (mode == KT_M_IMM) {
+            v = s->a;
+        } else {
+            uint16_t a = KT_slot_address<mode>(r, s);
+            v = info.word ? DG2(r, a) : D1(r, a);
+        }
+        KT_mode_body<OP>(r, v, (uint16_t)(s - S));
+    } else if constexpr (info.group == KT_G_ADDR) {
+        uint16_t a;
+        if constexpr (mode == KT_M_IMM) a = s->a;
+        else a = KT_slot_address<mode>(r, s);
+        KT_mode_body<OP>(r, a, (uint16_t)(s - S));
+    } else if constexpr (info.group == KT_G_SINGLE) {
+        if constexpr (info.flow == KT_F_BRANCH) {
+            constexpr unsigned op = OP;
+            bool taken = false;
+#define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) \
+    if constexpr (op == (code)) { KT_FAST_##flow(body); }
+#define KT_FAST_NEXT(body)
+#define KT_FAST_PORT(body)
+#define KT_FAST_SYSCALL(body)
+#define KT_FAST_COMPUTED(body)
+#define KT_FAST_BRANCH(body) taken = op_##body(r, s->a)
+#include "vm/opcodes.def"
+#undef KT_FAST_NEXT
+#undef KT_FAST_PORT
+#undef KT_FAST_SYSCALL
+#undef KT_FAST_COMPUTED
+#undef KT_FAST_BRANCH
+            return taken ? (const KT_Slot *)((const char *)s + s->jump) : next;
+        } else {
+            const uint16_t after = (uint16_t)((s - S) + info.length);
+            if constexpr (info.flow != KT_F_NEXT) r.pc = after;  // the call or port may read it
+            r.pc = KT_single_body<OP>(r, s->a, after);
+            if constexpr (info.flow == KT_F_SYSCALL) KT_guard(r.data);
+        }
+    }
+    return next;
+}
+
+// A superinstruction: the instructions of pattern I one after the other,
+// each from its own slot.
+template <unsigned I>
+static KT_INLINE const KT_Slot *KT_super(KT_Regs &r, const KT_Slot *s, const KT_Slot *S) {
+    constexpr unsigned n = KT_Supers.len[I];
+    s = KT_fast<KT_Supers.op[I][0]>(r, s, S);
+    s = KT_fast<KT_Supers.op[I][1]>(r, s, S);
+    if constexpr (n == 3) s = KT_fast<KT_Supers.op[I][2]>(r, s, S);
+    return s;
+}
+
+template <unsigned I>
+constexpr bool KT_super_computes() {
+    // Indices past the table's end have no instructions; their handlers are never used.
+    constexpr unsigned last = KT_Supers.op[I][KT_Supers.len[I] ? KT_Supers.len[I] - 1 : 0];
+    return KT_Supers.len[I] && KT_computes<last>();
+}
+
+// A new slot table for the program in MemCode, on top of the chain; null
+// when there is no memory for it (the run is then plain).
+static KT_SlotTable *KT_push_slots() {
+    size_t slots = (size_t)CodeSize + 4;
+    KT_SlotTable *t = (KT_SlotTable *)malloc(sizeof(KT_SlotTable) + slots * sizeof(KT_Slot));
+    if (!t) return nullptr;
+    t->prev = KT_Slots;
+    t->code = MemCode;
+    t->n = CodeSize;
+    t->filled = false;
+    t->slot = (KT_Slot *)(t + 1);
+    KT_Slots = t;
+    return t;
+}
+
+static void KT_pop_slots(KT_SlotTable *t) {
+    if (!t) return;
+    KT_Slots = t->prev;
+    free(t);
+}
+
+void KT_drop_slots() {
+    while (KT_Slots) KT_pop_slots(KT_Slots);
+}
+
+#define KT_R8(X, h) X(h##0) X(h##1) X(h##2) X(h##3) X(h##4) X(h##5) X(h##6) X(h##7)
+#define KT_R64(X, h) KT_R8(X, h##0) KT_R8(X, h##1) KT_R8(X, h##2) KT_R8(X, h##3) \
+    KT_R8(X, h##4) KT_R8(X, h##5) KT_R8(X, h##6) KT_R8(X, h##7)
+// Indices 0 .. KT_SUPER_MAX-1 in octal: 01000 = 512 plus 0 .. 0177.
+#define KT_SUPER_ALL(X) KT_R64(X, 0) KT_R64(X, 01) KT_R64(X, 02) KT_R64(X, 03) \
+    KT_R64(X, 04) KT_R64(X, 05) KT_R64(X, 06) KT_R64(X, 07) KT_R64(X, 010) KT_R64(X, 011)
+static_assert(KT_SUPER_MAX == 640, "KT_SUPER_ALL makes 640 handlers");
+
+#if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
+#define KT_HAVE_FAST 1
+
+#ifdef ZOK_FUZZ
+// The budget stops at the same instruction as in the plain form: a
+// superinstruction that would cross it runs its first instruction raw.
+#define KT_FAST_COUNT(k)                                        \
+    do {                                                        \
+        if (__builtin_expect(KT_Count + (k) > KT_Budget, 0)) {  \
+            if ((k) == 1) KT_spent_at(r, (uint16_t)(s - S));    \
+            goto F_RAW;                                         \
+        }                                                       \
+        KT_Count += (k);                                        \
+    } while (0)
+#elif defined(ZOK_COUNT_INSNS)
+#define KT_FAST_COUNT(k) (KT_Count += (k))
+#else
+#define KT_FAST_COUNT(k) ((void)0)
+#endif
+
+static uint8_t KT_run_fast(KT_SlotTable *t) {
+    static const void *const single[256] = {
+#define KT_FAST_LABEL(n) &&F_##n,
+        KT_ALL(KT_FAST_LABEL)
+#undef KT_FAST_LABEL
+    };
+    static const void *const super[KT_SUPER_MAX] = {
+#define KT_SUPER_LABEL(i) &&S_##i,
+        KT_SUPER_ALL(KT_SUPER_LABEL)
+#undef KT_SUPER_LABEL
+    };
+    KT_Slot *const S = t->slot;
+    const uint16_t size = t->n;
+    if (!t->filled) {
+        for (unsigned q = 0; q < size; q++) S[q].h = &&F_DECODE;
+        for (unsigned q = size; q < (unsigned)size + 4; q++) S[q].h = &&F_RAW;
+        t->filled = true;
+    }
+    KT_Regs r;
+    KT_load(r);
+    KT_guard(r.data);
+    const KT_Slot *s;
+    // Goes on at the PC in r.pc: its slot when below N, else the raw path.
+#define KT_GO_PC()                                   \
+    do {                                             \
+        if (__builtin_expect(r.pc < size, 1)) {         \
+            s = &S[r.pc];                            \
+            goto *s->h;                              \
+        }                                            \
+        s = &S[size];                                   \
+        goto F_RAW;                                  \
+    } while (0)
+    KT_GO_PC();
+
+F_DECODE:
+    KT_decode(S, r.code, size, (uint16_t)(s - S), single, super, &&F_RAW);
+    goto *s->h;
+
+F_RAW: {
+    // One instruction from the raw bytes at PC, which may be N or above.
+    uint16_t pc = s < &S[size] ? (uint16_t)(s - S) : r.pc;
+    KT_COUNT(pc);
+    r.pc = pc;
+    KT_save(r);
+    int undefined = KT_step();
+    KT_load(r);
+    KT_guard(r.data);
+    if (undefined >= 0) return (uint8_t)undefined;
+    KT_GO_PC();
+}
+
+#define KT_FAST_CASE(n)                                         \
+    F_##n: {                                                    \
+        if constexpr (KT_Ops.op[n].group == KT_G_UNDEF) {       \
+            r.pc = (uint16_t)((s - S) + 1);                      \
+            KT_UNDEFINED(n);                                    \
+        } else {                                                 \
+            KT_FAST_COUNT(1);                                    \
+            s = KT_fast<n>(r, s, S);                            \
+            if constexpr (KT_computes<n>()) KT_GO_PC();         \
+            goto *s->h;                                          \
+        }                                                        \
+    }
+    KT_ALL(KT_FAST_CASE)
+#undef KT_FAST_CASE
+
+#define KT_SUPER_CASE(i)                                          \
+    S_##i: {                                                      \
+        if constexpr ((i) < KT_Supers.count) {                    \
+            KT_FAST_COUNT(KT_Supers.len[i]);                      \
+            s = KT_super<i>(r, s, S);                             \
+            if constexpr (KT_super_computes<i>()) KT_GO_PC();     \
+            goto *s->h;                                           \
+        } else {                                                  \
+            goto F_RAW;                                           \
+        }                                                         \
+    }
+    KT_SUPER_ALL(KT_SUPER_CASE)
+#undef KT_SUPER_CASE
+}
+#endif
+
+// Whether this run uses the fast form: ZOK_CPU=plain asks for the plain
+// one (the tests run every program both ways). The trace build is plain.
+static bool KT_wants_fast() {
+#if defined(KT_HAVE_FAST) && !defined(ZOK_TRACE)
+    if (KT_Form < 0) {
+        const char *form = getenv("ZOK_CPU");
+        KT_Form = form && !strcmp(form, "plain") ? 0 : 1;
+    }
+    return KT_Form == 1;
+#else
+    return false;
+#endif
+}
+
+uint8_t KT_run() {
+#ifdef KT_HAVE_FAST
+    KT_SlotTable *t = KT_Slots;
+    if (t && t->code == MemCode && t->n == CodeSize) return KT_run_fast(t);
+#endif
+    return KT_run_plain();
 }
 
 void ktgo2() {
     jmp_buf home;
     jmp_buf *outer = JmpHome;
+    KT_SlotTable *volatile slots = KT_wants_fast() ? KT_push_slots() : nullptr;  // kept over longjmp
     JmpHome = &home;
     if (setjmp(home) == 0) {
         // KT_run serves system calls itself: it returns only for an
@@ -428,6 +820,7 @@ void ktgo2() {
         uint8_t op = KT_run();
         Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
     }
+    KT_pop_slots(slots);
     JmpHome = outer;
     Pc('\n');
 }

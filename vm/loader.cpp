@@ -105,7 +105,8 @@ uint16_t ktgo1(const char *name) {
     }
     uint16_t size = (uint16_t)(lo | (hi << 8));
     size_t block_size = (size_t)size + 0x10000;
-    uint8_t *block = (uint8_t *)malloc(block_size);
+    // One byte more: the processor's guard byte after the data space.
+    uint8_t *block = (uint8_t *)malloc(block_size + 1);
     if (!block) {
         // Reported, not fatal here: a nested start must leave its caller
         // running with its state untouched, and main ends the process.
@@ -130,6 +131,7 @@ uint16_t ktgo1(const char *name) {
     // Zero from the end of the image up to the path.
     size_t path_start = size + (size_t)SP;
     if (image < path_start) memset(block + image, 0, path_start - image);
+    block[block_size] = MemData[0];
     LibFunSiz = 1;
     return 0;
 }

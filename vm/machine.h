@@ -12,7 +12,7 @@ extern uint8_t KT_Flags;
 extern uint8_t KT_Opcode;  // the opcode KT_run returned last
 
 extern uint8_t *MemCode;  // code address 0
-extern uint8_t *MemData;  // data address 0; MemData + 0xFFFF is the block's last byte
+extern uint8_t *MemData;  // data address 0; MemData + 0x10000 is the processor's guard byte
 extern uint16_t CodeSize; // N of the running program
 
 extern jmp_buf *JmpHome;  // return point of the current run
@@ -88,6 +88,11 @@ void ktgo2();
 // call as KT_run does; returns -1, or the opcode when it is undefined (PC is
 // then past it). For a debugger that stops between instructions.
 int KT_step();
+// Frees the fast tier's slot tables of every run (the fuzz harness's reset).
+void KT_drop_slots();
+// The form of the processor: 0 plain, 1 fast (pre-decoded), -1 (the start)
+// take it from the environment variable ZOK_CPU ("plain") at the next run.
+extern int KT_Form;
 // The trace build's line for the instruction at pc (vm/trace.cpp).
 void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
 

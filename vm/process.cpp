@@ -253,6 +253,7 @@ void VmReset() {
     }
     KT_Count = KT_Work = 0;
 #endif
+    KT_drop_slots();
     free(MemCode);
     MemCode = MemData = nullptr;
     CodeSize = 0;

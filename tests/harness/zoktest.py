@@ -175,7 +175,7 @@ def assemble(src, out_path, workdir):
 
 def clean_env(rundir, extra):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": rundir, "TERM": "xterm", "LANG": "C"}
-    for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+    for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "ZOK_CPU"):
         if k in os.environ:
             env[k] = os.environ[k]
     for k, v in (extra or {}).items():
