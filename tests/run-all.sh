@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds zok and its tools and runs every test.
+# Builds zok and its tools and runs every test, on both forms of the
+# processor (ZOK_CPU unset: pre-decoded; ZOK_CPU=plain).
 #   bash tests/run-all.sh            optimised build in build/
 #   bash tests/run-all.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   bash tests/run-all.sh --switch   the portable switch dispatch in build-switch/
@@ -36,3 +37,6 @@ cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs"
 cd "$dir"
 ctest --output-on-failure -j"$jobs"
+# Every test again on the plain form of the processor (the default is the
+# pre-decoded one); the switch build has only the plain form.
+ZOK_CPU=plain ctest --output-on-failure -j"$jobs"

@@ -26,15 +26,24 @@ jmp_buf *JmpHome;
 
 #define KT_INLINE inline __attribute__((always_inline))
 
+// The fast form needs computed goto; the switch build and the trace build
+// (which shows every instruction) have only the plain one.
+#if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH) && !defined(ZOK_TRACE)
+#define KT_HAVE_FAST 1
+#endif
+
 #ifdef ZOK_COUNT_INSNS
 unsigned long long KT_Count;
 #define KT_COUNT(pc) (KT_Count++)
-#elif defined(ZOK_FUZZ)
-// An endless loop of the program must end the run, not the fuzzer.
+#elif defined(ZOK_FUZZ) || defined(ZOK_DIFF)
+// An endless loop of the program must end the run, not the fuzzer (or the
+// differential test of the two forms).
 unsigned long long KT_Count, KT_Budget = 1u << 18;
-unsigned long long KT_Work;
 [[noreturn]] static void KT_spent() { Error("!:Budget"); }
+#ifdef ZOK_FUZZ
+unsigned long long KT_Work;
 void KT_overworked() { KT_spent(); }
+#endif
 #else
 #define KT_COUNT(pc) ((void)0)
 #endif
@@ -72,7 +81,7 @@ static KT_INLINE void KT_load(KT_Regs &r) {
     r.data = MemData;
 }
 
-#ifdef ZOK_FUZZ
+#if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
 // The budget ends the run with the registers as they were before the
 // instruction at pc, in both forms of the processor.
 [[noreturn]] static void KT_spent_at(KT_Regs r, uint16_t pc) {
@@ -260,7 +269,7 @@ static KT_INLINE void op_IN(KT_Regs &r, uint16_t port) {
 // The run loop's dispatch step: serves the system call whose number is the
 // code byte before PC. In the fuzz build each call costs SYS_COST of the
 // instruction budget, as a call may work through the whole data space.
-#ifdef ZOK_FUZZ
+#if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
 #define KT_SYS_COST() (KT_Count += SYS_COST)
 #else
 #define KT_SYS_COST() ((void)0)
@@ -451,6 +460,9 @@ static uint8_t KT_run_plain() {
 #endif
 }
 
+int KT_Form = -1;  // 0 plain, 1 fast, -1 from ZOK_CPU at the next run
+
+#ifdef KT_HAVE_FAST
 // ---- The fast form: pre-decoded slots ----
 //
 // Each code address below the code size N has a slot: its handler, its
@@ -481,6 +493,9 @@ struct KT_Slot {
                      // or a CALL's return address
 };
 
+struct KT_SlotTable;
+static KT_SlotTable *KT_Slots;  // of the innermost run, or null (plain form)
+
 struct KT_SlotTable {
     KT_SlotTable *prev;  // the table of the run this one is nested in
     uint8_t *code;       // the block it was decoded from
@@ -489,8 +504,6 @@ struct KT_SlotTable {
     KT_Slot *slot;       // n + 4 slots
 };
 
-static KT_SlotTable *KT_Slots;  // of the innermost run, or null (plain form)
-int KT_Form = -1;               // 0 plain, 1 fast, -1 from ZOK_CPU at the next run
 
 // Whether the instruction at q runs on the plain path: a byte of it at or
 // above n, or a branch to a target at or above n.
@@ -685,10 +698,8 @@ void KT_drop_slots() {
     KT_R64(X, 04) KT_R64(X, 05) KT_R64(X, 06) KT_R64(X, 07) KT_R64(X, 010) KT_R64(X, 011)
 static_assert(KT_SUPER_MAX == 640, "KT_SUPER_ALL makes 640 handlers");
 
-#if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
-#define KT_HAVE_FAST 1
 
-#ifdef ZOK_FUZZ
+#if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
 // The budget stops at the same instruction as in the plain form: a
 // superinstruction that would cross it runs its first instruction raw.
 #define KT_FAST_COUNT(k)                                        \
@@ -734,7 +745,7 @@ static uint8_t KT_run_fast(KT_SlotTable *t) {
             s = &S[r.pc];                            \
             goto *s->h;                              \
         }                                            \
-        s = &S[size];                                   \
+        s = nullptr; /* the raw path takes r.pc */     \
         goto F_RAW;                                  \
     } while (0)
     KT_GO_PC();
@@ -745,7 +756,9 @@ F_DECODE:
 
 F_RAW: {
     // One instruction from the raw bytes at PC, which may be N or above.
-    uint16_t pc = s < &S[size] ? (uint16_t)(s - S) : r.pc;
+    // s is null when KT_GO_PC found r.pc at or above N; else it is the
+    // slot of the instruction (up to N+3 after a fall-through).
+    uint16_t pc = s ? (uint16_t)(s - S) : r.pc;
     KT_COUNT(pc);
     r.pc = pc;
     KT_save(r);
@@ -785,21 +798,26 @@ F_RAW: {
     KT_SUPER_ALL(KT_SUPER_CASE)
 #undef KT_SUPER_CASE
 }
-#endif
 
 // Whether this run uses the fast form: ZOK_CPU=plain asks for the plain
-// one (the tests run every program both ways). The trace build is plain.
+// one (the tests run every program both ways).
 static bool KT_wants_fast() {
-#if defined(KT_HAVE_FAST) && !defined(ZOK_TRACE)
     if (KT_Form < 0) {
         const char *form = getenv("ZOK_CPU");
         KT_Form = form && !strcmp(form, "plain") ? 0 : 1;
     }
     return KT_Form == 1;
-#else
-    return false;
-#endif
 }
+
+// A run's slot table, when it is to run on the fast form.
+static void *KT_begin_run() { return KT_wants_fast() ? KT_push_slots() : nullptr; }
+static void KT_end_run(void *slots) { KT_pop_slots((KT_SlotTable *)slots); }
+
+#else
+void KT_drop_slots() {}
+static void *KT_begin_run() { return nullptr; }
+static void KT_end_run(void *) {}
+#endif
 
 uint8_t KT_run() {
 #ifdef KT_HAVE_FAST
@@ -812,7 +830,7 @@ uint8_t KT_run() {
 void ktgo2() {
     jmp_buf home;
     jmp_buf *outer = JmpHome;
-    KT_SlotTable *volatile slots = KT_wants_fast() ? KT_push_slots() : nullptr;  // kept over longjmp
+    void *volatile slots = KT_begin_run();  // kept over longjmp
     JmpHome = &home;
     if (setjmp(home) == 0) {
         // KT_run serves system calls itself: it returns only for an
@@ -820,7 +838,7 @@ void ktgo2() {
         uint8_t op = KT_run();
         Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
     }
-    KT_pop_slots(slots);
+    KT_end_run(slots);
     JmpHome = outer;
     Pc('\n');
 }

@@ -96,9 +96,10 @@ extern int KT_Form;
 // The trace build's line for the instruction at pc (vm/trace.cpp).
 void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
 
-#ifdef ZOK_FUZZ
-// Fuzz build: instructions executed in this run and the budget after which
-// the run ends with "!:Budget"; each system call costs SYS_COST of it.
+#if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
+// Fuzz and differential builds: instructions executed in this run and the
+// budget after which the run ends with "!:Budget"; each system call costs
+// SYS_COST of it.
 enum { SYS_COST = 256 };
 extern unsigned long long KT_Count, KT_Budget;
 #endif

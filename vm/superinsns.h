@@ -29,14 +29,27 @@ constexpr bool KT_in_list(const char *list, const char *word) {
     return false;
 }
 
-constexpr bool KT_in_set(unsigned op, const char *names, const char *modes) {
-    const KT_OpInfo &info = KT_Ops.op[op];
-    if (!info.name || !KT_in_list(names, info.name)) return false;
-    if (info.group != KT_G_READ && info.group != KT_G_ADDR) return true;
-    if (modes[0] == '*') return true;
-    for (unsigned i = 0; modes[i]; i++)
-        if ((unsigned)(modes[i] - '0') == (op & 7)) return true;
-    return false;
+// The opcodes of a set: names from the list, modes from the digits.
+struct KT_OpSet {
+    bool has[256];
+};
+
+constexpr KT_OpSet KT_make_set(const char *names, const char *modes) {
+    KT_OpSet set{};
+    if (!names[0]) return set;
+    bool named = false;
+    for (unsigned op = 0; op < 256; op++) {
+        const KT_OpInfo &info = KT_Ops.op[op];
+        bool mode_op = info.group == KT_G_READ || info.group == KT_G_ADDR;
+        // A mode operation's eight opcodes share one name: compare it once.
+        if (!mode_op || (op & 7) == 0) named = info.name && KT_in_list(names, info.name);
+        if (!named) continue;
+        bool mode_ok = !mode_op || modes[0] == '*';
+        for (unsigned i = 0; mode_op && modes[i]; i++)
+            if ((unsigned)(modes[i] - '0') == (op & 7)) mode_ok = true;
+        set.has[op] = mode_ok;
+    }
+    return set;
 }
 
 // Never fused: a division (its error names its own address), a port and a
@@ -68,27 +81,37 @@ constexpr void KT_add_super(KT_SuperTable &t, unsigned a, unsigned b, int c) {
     t.count++;
 }
 
+struct KT_SuperRow {
+    KT_OpSet first, second, third;
+    bool pair;  // no third set
+};
+
 // The patterns of one row that begin with opcode a.
-constexpr void KT_expand_row(KT_SuperTable &t, unsigned a, const char *n1, const char *m1,
-                             const char *n2, const char *m2, const char *n3, const char *m3) {
-    if (!KT_in_set(a, n1, m1)) return;
+constexpr void KT_expand_row(KT_SuperTable &t, unsigned a, const KT_SuperRow &row) {
+    if (!row.first.has[a]) return;
     for (unsigned b = 0; b < 256; b++) {
-        if (!KT_in_set(b, n2, m2)) continue;
-        if (!n3[0]) {
+        if (!row.second.has[b]) continue;
+        if (row.pair) {
             KT_add_super(t, a, b, -1);
             continue;
         }
         for (unsigned c = 0; c < 256; c++)
-            if (KT_in_set(c, n3, m3)) KT_add_super(t, a, b, (int)c);
+            if (row.third.has[c]) KT_add_super(t, a, b, (int)c);
     }
 }
+
+// The rows of vm/superinsns.def, their sets made once.
+constexpr KT_SuperRow KT_SuperRows[] = {
+#define KT_SUPER(n1, m1, n2, m2, n3, m3) \
+    {KT_make_set(n1, m1), KT_make_set(n2, m2), KT_make_set(n3, m3), !(n3)[0]},
+#include "vm/superinsns.def"
+};
 
 constexpr KT_SuperTable KT_make_supers() {
     KT_SuperTable t{};
     for (unsigned a = 0; a < 256; a++) {
         t.first[a] = t.count;
-#define KT_SUPER(n1, m1, n2, m2, n3, m3) KT_expand_row(t, a, n1, m1, n2, m2, n3, m3);
-#include "vm/superinsns.def"
+        for (const KT_SuperRow &row : KT_SuperRows) KT_expand_row(t, a, row);
     }
     t.first[256] = t.count;
     return t;

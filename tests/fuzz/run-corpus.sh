@@ -15,8 +15,11 @@ rm -rf "$dir/corpus"
 python3 tests/fuzz/make-corpus.py --zasm "$dir/tools/zasm" --out "$dir/corpus"
 mkdir -p "$dir/artifacts"
 status=0
-for target in program options keys; do
-  inputs=("$dir/corpus/$target")
+for target in program options keys forms; do
+  # fuzz_forms runs the program inputs on both forms of the processor.
+  corpus=$target
+  [ "$target" = forms ] && corpus=program
+  inputs=("$dir/corpus/$corpus")
   [ -d "tests/fuzz/regressions/$target" ] && inputs+=("$root/tests/fuzz/regressions/$target")
   echo "fuzz_$target: ${inputs[*]}"
   # -close_fd_mask=3: the programs' own output is not part of the result.
