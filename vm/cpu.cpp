@@ -323,7 +323,7 @@ static KT_INLINE uint16_t KT_single_body(KT_Regs &r, uint16_t o, uint16_t next) 
 #define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) \
     if constexpr (OP == (code)) { KT_FLOW_##flow(body); }
 #define KT_FLOW_NEXT(body) op_##body(r, o); return next
-#define KT_FLOW_PORT(body) op_##body(r, o); return next
+#define KT_FLOW_PORT(body) r.pc = next; op_##body(r, o); return next
 #define KT_FLOW_SYSCALL(body) r.pc = next; op_##body(r, o); return r.pc
 #define KT_FLOW_BRANCH(body) return op_##body(r, next) ? o : next
 #define KT_FLOW_COMPUTED(body) r.pc = next; op_##body(r); return r.pc
@@ -705,7 +705,10 @@ static_assert(KT_SUPER_MAX == 640, "KT_SUPER_ALL makes 640 handlers");
 #define KT_FAST_COUNT(k)                                        \
     do {                                                        \
         if (__builtin_expect(KT_Count + (k) > KT_Budget, 0)) {  \
-            if ((k) == 1) KT_spent_at(r, (uint16_t)(s - S));    \
+            if ((k) == 1) {                                     \
+                KT_Count++;                                     \
+                KT_spent_at(r, (uint16_t)(s - S));              \
+            }                                                   \
             goto F_RAW;                                         \
         }                                                       \
         KT_Count += (k);                                        \
@@ -772,6 +775,7 @@ F_RAW: {
 #define KT_FAST_CASE(n)                                         \
     F_##n: {                                                    \
         if constexpr (KT_Ops.op[n].group == KT_G_UNDEF) {       \
+            KT_FAST_COUNT(1);                                    \
             r.pc = (uint16_t)((s - S) + 1);                      \
             KT_UNDEFINED(n);                                    \
         } else {                                                 \
