@@ -110,17 +110,20 @@ void KT_input(uint8_t port) {
 //
 // The guard byte: the loader puts one byte after the data space, at data
 // address 0x10000, and the processor keeps it equal to data address 0, so
-// that the fast tier reads a word at 0xFFFF with one plain load (DG2). Every
-// store of the processor that reaches address 0 writes it too; library calls
-// do not, so KT_run copies it again after every system call and on entry.
+// that it reads a word at 0xFFFF with one plain load (D2). Every store of the
+// processor that reaches address 0 writes it too; library calls do not, so
+// the processor copies it again after every system call and when it starts.
 static KT_INLINE uint8_t C1(const KT_Regs &r, uint16_t a) { return r.code[a]; }
 static KT_INLINE uint16_t C2(const KT_Regs &r, uint16_t a) { return load_word(r.code, a); }
 static KT_INLINE uint8_t D1(const KT_Regs &r, uint16_t a) { return r.data[a]; }
-static KT_INLINE uint16_t D2(const KT_Regs &r, uint16_t a) { return load_word(r.data, a); }
-static KT_INLINE uint16_t DG2(const KT_Regs &r, uint16_t a) {
+static KT_INLINE uint16_t D2(const KT_Regs &r, uint16_t a) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     uint16_t v;
     memcpy(&v, r.data + a, 2);  // at 0xFFFF the high byte is the guard byte
     return v;
+#else
+    return load_word(r.data, a);
+#endif
 }
 static KT_INLINE void KT_guard(uint8_t *data) { data[0x10000] = data[0]; }
 static KT_INLINE void DW1(KT_Regs &r, uint16_t a, uint8_t v) {
@@ -298,6 +301,7 @@ static KT_INLINE void op_SYS(KT_Regs &r, uint16_t number) {
     KT_Opcode = 255;
     KT_syscall((uint8_t)number);
     KT_load(r);
+    KT_guard(r.data);  // the call may have written data address 0
 }
 
 // ---- From the table to the bodies ----
@@ -411,6 +415,7 @@ static KT_INLINE bool KT_plain(KT_Regs &r) {
 int KT_step() {
     KT_Regs r;
     KT_load(r);
+    KT_guard(r.data);
     uint8_t op = C1(r, r.pc);
     r.pc++;
     bool done = true;
@@ -432,6 +437,7 @@ int KT_step() {
 static uint8_t KT_run_plain() {
     KT_Regs r;
     KT_load(r);
+    KT_guard(r.data);
 #if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
 #define KT_LABEL(n) &&L_##n,
     static const void *const dispatch[256] = {KT_ALL(KT_LABEL)};
@@ -586,7 +592,7 @@ static KT_INLINE uint16_t KT_slot_address(KT_Regs &r, const KT_Slot *s) {
     else if constexpr (MODE == KT_M_IDXO) a = (uint16_t)(r.ix + s->a);
     else if constexpr (MODE == KT_M_STKO) a = (uint16_t)(r.sp + s->a);
     else if constexpr (MODE == KT_M_POP) a = r.sp;
-    else a = DG2(r, r.sp);
+    else a = D2(r, r.sp);
     if constexpr (MODE == KT_M_POP || MODE == KT_M_PPTR) r.sp = (uint16_t)(r.sp + 2);
     return a;
 }
@@ -611,7 +617,7 @@ static KT_INLINE const KT_Slot *KT_fast(KT_Regs &r, const KT_Slot *s, const KT_S
             v = s->a;
         } else {
             uint16_t a = KT_slot_address<mode>(r, s);
-            v = info.word ? DG2(r, a) : D1(r, a);
+            v = info.word ? D2(r, a) : D1(r, a);
         }
         KT_mode_body<OP>(r, v, (uint16_t)(s - S));
     } else if constexpr (info.group == KT_G_ADDR) {
@@ -637,11 +643,14 @@ static KT_INLINE const KT_Slot *KT_fast(KT_Regs &r, const KT_Slot *s, const KT_S
 #undef KT_FAST_COMPUTED
 #undef KT_FAST_BRANCH
             return taken ? (const KT_Slot *)((const char *)s + s->jump) : next;
+        } else if constexpr (info.flow == KT_F_NEXT) {
+            // PC is not kept in the fast form: the slot pointer stands for it.
+            (void)KT_single_body<OP>(r, s->a, 0);
         } else {
+            // A port, a system call or a computed target reads or sets PC.
             const uint16_t after = (uint16_t)((s - S) + info.length);
-            if constexpr (info.flow != KT_F_NEXT) r.pc = after;  // the call or port may read it
+            r.pc = after;
             r.pc = KT_single_body<OP>(r, s->a, after);
-            if constexpr (info.flow == KT_F_SYSCALL) KT_guard(r.data);
         }
     }
     return next;
@@ -693,10 +702,11 @@ void KT_drop_slots() {
 #define KT_R8(X, h) X(h##0) X(h##1) X(h##2) X(h##3) X(h##4) X(h##5) X(h##6) X(h##7)
 #define KT_R64(X, h) KT_R8(X, h##0) KT_R8(X, h##1) KT_R8(X, h##2) KT_R8(X, h##3) \
     KT_R8(X, h##4) KT_R8(X, h##5) KT_R8(X, h##6) KT_R8(X, h##7)
-// Indices 0 .. KT_SUPER_MAX-1 in octal: 01000 = 512 plus 0 .. 0177.
+// Indices 0 .. KT_SUPER_MAX-1, in octal.
 #define KT_SUPER_ALL(X) KT_R64(X, 0) KT_R64(X, 01) KT_R64(X, 02) KT_R64(X, 03) \
-    KT_R64(X, 04) KT_R64(X, 05) KT_R64(X, 06) KT_R64(X, 07) KT_R64(X, 010) KT_R64(X, 011)
-static_assert(KT_SUPER_MAX == 640, "KT_SUPER_ALL makes 640 handlers");
+    KT_R64(X, 04) KT_R64(X, 05) KT_R64(X, 06) KT_R64(X, 07) KT_R64(X, 010) KT_R64(X, 011) \
+    KT_R64(X, 012) KT_R64(X, 013)
+static_assert(KT_SUPER_MAX == 768, "KT_SUPER_ALL makes 768 handlers");
 
 
 #if defined(ZOK_FUZZ) || defined(ZOK_DIFF)

@@ -6,7 +6,7 @@
 
 #include "vm/opcodes.h"
 
-enum { KT_SUPER_MAX = 640 };  // handlers generated; the table must fit
+enum { KT_SUPER_MAX = 768 };  // handlers generated; the table must fit
 
 struct KT_SuperTable {
     uint16_t count;
