@@ -130,9 +130,19 @@ static KT_INLINE void DW1(KT_Regs &r, uint16_t a, uint8_t v) {
     r.data[a] = v;
     if (__builtin_expect(a == 0, 0)) KT_guard(r.data);
 }
+// A word stored at 0xFFFF put its high byte in the guard byte; one at 0
+// changed what the guard byte mirrors.
+__attribute__((noinline, cold)) static void KT_store_edge(uint8_t *data, uint16_t a) {
+    if (a == 0xFFFF) data[0] = data[0x10000];
+    else KT_guard(data);
+}
 static KT_INLINE void DW2(KT_Regs &r, uint16_t a, uint16_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    memcpy(r.data + a, &v, 2);
+#else
     store_word(r.data, a, v);
-    if (__builtin_expect((uint16_t)(a + 1) <= 1, 0)) KT_guard(r.data);  // a is 0 or 0xFFFF
+#endif
+    if (__builtin_expect((uint16_t)(a + 1) <= 1, 0)) KT_store_edge(r.data, a);  // a is 0 or 0xFFFF
 }
 
 static KT_INLINE void push(KT_Regs &r, uint16_t v) {
