@@ -673,7 +673,8 @@ static KT_INLINE const KT_Slot *KT_super(KT_Regs &r, const KT_Slot *s, const KT_
     constexpr unsigned n = KT_Supers.len[I];
     s = KT_fast<KT_Supers.op[I][0]>(r, s, S);
     s = KT_fast<KT_Supers.op[I][1]>(r, s, S);
-    if constexpr (n == 3) s = KT_fast<KT_Supers.op[I][2]>(r, s, S);
+    if constexpr (n >= 3) s = KT_fast<KT_Supers.op[I][2]>(r, s, S);
+    if constexpr (n == 4) s = KT_fast<KT_Supers.op[I][3]>(r, s, S);
     return s;
 }
 

@@ -10,8 +10,8 @@ enum { KT_SUPER_MAX = 768 };  // handlers generated; the table must fit
 
 struct KT_SuperTable {
     uint16_t count;
-    uint8_t len[KT_SUPER_MAX];     // instructions in the pattern, 2 or 3
-    uint8_t op[KT_SUPER_MAX][3];   // their opcodes
+    uint8_t len[KT_SUPER_MAX];     // instructions in the pattern, 2 to 4
+    uint8_t op[KT_SUPER_MAX][4];   // their opcodes
     uint8_t bytes[KT_SUPER_MAX];   // code bytes the pattern covers
     uint16_t first[257];           // patterns of first opcode c: first[c] .. first[c+1]-1
     bool bad;                      // a row breaks the rules (see the .def)
@@ -64,46 +64,46 @@ constexpr bool KT_fusable(unsigned op, bool last) {
     return true;
 }
 
-constexpr void KT_add_super(KT_SuperTable &t, unsigned a, unsigned b, int c) {
+constexpr void KT_add_super(KT_SuperTable &t, const unsigned *ops, unsigned n) {
     if (t.count >= KT_SUPER_MAX) {
         t.bad = true;
         return;
     }
-    unsigned n = c < 0 ? 2 : 3;
-    bool ok = KT_fusable(a, false) && KT_fusable(b, n == 2) && (n == 2 || KT_fusable((unsigned)c, true));
-    if (!ok) t.bad = true;
+    unsigned bytes = 0;
+    for (unsigned k = 0; k < n; k++) {
+        if (!KT_fusable(ops[k], k == n - 1)) t.bad = true;
+        t.op[t.count][k] = (uint8_t)ops[k];
+        bytes += KT_Ops.op[ops[k]].length;
+    }
     t.len[t.count] = (uint8_t)n;
-    t.op[t.count][0] = (uint8_t)a;
-    t.op[t.count][1] = (uint8_t)b;
-    t.op[t.count][2] = (uint8_t)(c < 0 ? 0 : c);
-    t.bytes[t.count] = (uint8_t)(KT_Ops.op[a].length + KT_Ops.op[b].length +
-                                 (c < 0 ? 0 : KT_Ops.op[c].length));
+    t.bytes[t.count] = (uint8_t)bytes;
     t.count++;
 }
 
 struct KT_SuperRow {
-    KT_OpSet first, second, third;
-    bool pair;  // no third set
+    KT_OpSet set[4];
+    unsigned n;  // sets in the row, 2 to 4
 };
 
-// The patterns of one row that begin with opcode a.
-constexpr void KT_expand_row(KT_SuperTable &t, unsigned a, const KT_SuperRow &row) {
-    if (!row.first.has[a]) return;
-    for (unsigned b = 0; b < 256; b++) {
-        if (!row.second.has[b]) continue;
-        if (row.pair) {
-            KT_add_super(t, a, b, -1);
-            continue;
-        }
-        for (unsigned c = 0; c < 256; c++)
-            if (row.third.has[c]) KT_add_super(t, a, b, (int)c);
+// Every combination of the row's sets from set k on, after ops[0..k-1].
+constexpr void KT_expand_row(KT_SuperTable &t, const KT_SuperRow &row, unsigned *ops, unsigned k) {
+    if (k == row.n) {
+        KT_add_super(t, ops, row.n);
+        return;
     }
+    for (unsigned op = 0; op < 256; op++)
+        if (row.set[k].has[op]) {
+            ops[k] = op;
+            KT_expand_row(t, row, ops, k + 1);
+        }
 }
 
 // The rows of vm/superinsns.def, their sets made once.
 constexpr KT_SuperRow KT_SuperRows[] = {
 #define KT_SUPER(n1, m1, n2, m2, n3, m3) \
-    {KT_make_set(n1, m1), KT_make_set(n2, m2), KT_make_set(n3, m3), !(n3)[0]},
+    {{KT_make_set(n1, m1), KT_make_set(n2, m2), KT_make_set(n3, m3), KT_OpSet{}}, (n3)[0] ? 3u : 2u},
+#define KT_SUPER4(n1, m1, n2, m2, n3, m3, n4, m4) \
+    {{KT_make_set(n1, m1), KT_make_set(n2, m2), KT_make_set(n3, m3), KT_make_set(n4, m4)}, 4u},
 #include "vm/superinsns.def"
 };
 
@@ -111,7 +111,11 @@ constexpr KT_SuperTable KT_make_supers() {
     KT_SuperTable t{};
     for (unsigned a = 0; a < 256; a++) {
         t.first[a] = t.count;
-        for (const KT_SuperRow &row : KT_SuperRows) KT_expand_row(t, a, row);
+        for (const KT_SuperRow &row : KT_SuperRows) {
+            if (!row.set[0].has[a]) continue;
+            unsigned ops[4] = {a, 0, 0, 0};
+            KT_expand_row(t, row, ops, 1);
+        }
     }
     t.first[256] = t.count;
     return t;
