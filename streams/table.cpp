@@ -148,7 +148,12 @@ void LIBfflush() {
         return;
     }
     // An empty slot flushes every open output stream.
-    ACC = fflush(OSfiles[n - 1]) != 0 ? 0xFFFF : 0;
+    if (fflush(OSfiles[n - 1]) == 0) {
+        ACC = 0;
+        return;
+    }
+    NoteWriteFailed(OSfiles[n - 1]);
+    ACC = 0xFFFF;
 }
 
 void LIBrewind() {
@@ -217,12 +222,16 @@ void LIBrename() {
     ACC = rename(NameText, NewNameText) != 0 ? 0xFFFF : 0;
 }
 
-void StreamsReset() {
+void XcloseAll() {
     for (FILE *&f : OSfiles) {
         if (f && f != stdin && f != stdout && f != stderr) fclose(f);
         f = nullptr;
     }
     CapFile = 0;
+}
+
+void StreamsReset() {
+    XcloseAll();
     RDinit(0);
     RDletter = 0;
 }

@@ -49,7 +49,8 @@ static uint16_t operand_length(unsigned op) {
 
 void KT_output(uint8_t port) {
     if (port != 0) Error("!:Output port %02x", port);
-    putc(ACC & 0xFF, stdout);
+    Pc(ACC & 0xFF);
+    CheckClosedPipe();
 }
 
 void KT_input(uint8_t port) {
@@ -107,6 +108,7 @@ static inline void KT_syscall() {
     if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
     KT_SYS_COST();
     LibFuns[KT_Lib].fn();
+    CheckClosedPipe();  // output that goes nowhere ends the run
 }
 
 // Effective address of modes 1..7 (mode 0 is handled by each group).

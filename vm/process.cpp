@@ -201,6 +201,7 @@ void LIBsystem() {
     DataString(command, len + 1, addr);
     // What the program wrote so far must reach its files and the terminal
     // before the command's own output.
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
     fflush(nullptr);
     // The command gets the host's own answer to its file size limit; only
     // this interpreter ignores that signal.
@@ -266,4 +267,5 @@ void VmReset() {
     memset(HomeDir, 0, sizeof HomeDir);
     Ptr = nullptr;
     KBflag = 0;
+    PipeClosed = 0;
 }

@@ -16,6 +16,11 @@ Case fields (all optional but name):
   stdin        str or bytes on standard input (a pipe)      default empty
   stdin_from   path, relative to where the process runs, opened as standard
                input instead (a directory gives read errors)
+  stdout_to    path opened as standard output instead of the captured pipe
+               (e.g. "/dev/full"), or CLOSED_PIPE: a pipe whose reading end is
+               closed before the run, as after "| true" has ended
+  preexec      callable run in the child just before zok starts (e.g. to
+               ignore a signal as a parent shell may)
   cwd          relative directory the process runs in         default the run directory
   env          {name: value or None (removed)} over a small clean environment
   exe          relative path of a copy of zok to run instead (made by the harness)
@@ -27,6 +32,7 @@ Case fields (all optional but name):
   stderr       exact text                                   default ""
   stderr_any   True: standard error is not checked
   status       exit status or list of them                  default 0
+               (-N: ended by signal N)
   expect_files {relative path: exact content, or None: must not exist}
   check        callable(rundir, result) -> None or a failure reason
 Texts are bytes as Latin-1 characters. "{RUNDIR}" and "{ZOK}" are replaced in
@@ -49,6 +55,7 @@ import tty as ttymod
 
 ZOK = None
 ZASM = None
+CLOSED_PIPE = "closed pipe"
 
 # Small routines that test programs append to their code: phex prints ACC as
 # four hex digits, pdec prints ACC in unsigned decimal, pstr prints the text at
@@ -199,21 +206,35 @@ def spawn(cmd, **kw):
             time.sleep(0.02)
 
 
-def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None):
+def open_stdout(stdout_to, rundir):
+    """The descriptor standard output goes to, or subprocess.PIPE."""
+    if not stdout_to:
+        return subprocess.PIPE
+    if stdout_to == CLOSED_PIPE:
+        r, w = os.pipe()
+        os.close(r)
+        return w
+    return os.open(os.path.join(rundir, stdout_to), os.O_WRONLY | os.O_CREAT, 0o644)
+
+
+def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None, stdout_to=None, preexec=None):
     source = os.open(os.path.join(rundir, stdin_from), os.O_RDONLY) if stdin_from else subprocess.PIPE
+    sink = open_stdout(stdout_to, rundir)
     try:
-        p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=subprocess.PIPE,
-                  stderr=subprocess.PIPE, start_new_session=True)
+        p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=sink,
+                  stderr=subprocess.PIPE, start_new_session=True, preexec_fn=preexec)
     finally:
         if stdin_from:
             os.close(source)
+        if stdout_to:
+            os.close(sink)
     try:
         out, err = p.communicate(None if stdin_from else stdin, timeout=timeout)
     except subprocess.TimeoutExpired:
         os.killpg(p.pid, 9)
         p.communicate()
         return None, b"", b"", "timed out"
-    return p.returncode, out, err, None
+    return p.returncode, out or b"", err, None
 
 
 def run_tty(cmd, rundir, env, keys, timeout):
@@ -353,10 +374,12 @@ def run_case(c):
         else:
             stdin = lat(c.get("stdin", b""))
             code, out, err, why = run_pipe([exe] + argv, os.path.join(rundir, c.get("cwd", "")),
-                                           env, stdin, timeout, c.get("stdin_from"))
+                                           env, stdin, timeout, c.get("stdin_from"),
+                                           c.get("stdout_to"), c.get("preexec"))
         if why:
             return why
-        if code is not None and code < 0:
+        status = c.get("status", 0)
+        if code is not None and code < 0 and code not in (status if isinstance(status, list) else [status]):
             return "killed by signal %d; stderr %r" % (-code, err[-500:])
         return check_case(c, code, out, err, rundir, ctx)
     except AssertionError as e:
