@@ -72,10 +72,10 @@ PIPE_CASES = [
     case("closed pipe on standard output: endless output port stops, the file is kept",
          src=prog(WRITE_KEPT + "again:\n        ld #'x'\n        out 0\n        jmp again\n"),
          stdout_to=CLOSED_PIPE, status=KILLED_BY_PIPE, expect_files=KEPT),
-    # The same program with standard output that takes everything.
-    case("standard output to /dev/null: halt keeps its status and the file",
+    # The same program with standard output on a file, which takes everything.
+    case("standard output on a file: halt keeps its status and the file",
          src=prog(WRITE_KEPT + call("putchar", "#'x'") + "        push #3\n        sys halt\n"),
-         stdout_to="/dev/null", status=3, expect_files=KEPT),
+         stdout_to="shown", status=3, stdout="x", expect_files=KEPT),
 ]
 
 
@@ -84,8 +84,11 @@ def ignore_sigpipe():
 
 
 def sigpipe_default(rundir, result):
-    with open(os.path.join(rundir, "sig")) as f:
-        mask = int(f.read().split()[1], 16)
+    try:
+        with open(os.path.join(rundir, "sig")) as f:
+            mask = int(f.read().split()[1], 16)
+    except (OSError, IndexError, ValueError) as e:
+        return "the host command left no signal mask: %s" % e
     if mask & (1 << (signal.SIGPIPE - 1)):
         return "the host command's shell ignores SIGPIPE"
     return None

@@ -17,8 +17,10 @@ Case fields (all optional but name):
   stdin_from   path, relative to where the process runs, opened as standard
                input instead (a directory gives read errors)
   stdout_to    path opened as standard output instead of the captured pipe
-               (e.g. "/dev/full"), or CLOSED_PIPE: a pipe whose reading end is
-               closed before the run, as after "| true" has ended
+               (e.g. "/dev/full"; a relative path is a file of the run
+               directory, read back as the standard output checked), or
+               CLOSED_PIPE: a pipe whose reading end is closed before the run,
+               as after "| true" has ended
   preexec      callable run in the child just before zok starts (e.g. to
                ignore a signal as a parent shell may)
   cwd          relative directory the process runs in         default the run directory
@@ -234,6 +236,9 @@ def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None, stdout_to=None, 
         os.killpg(p.pid, 9)
         p.communicate()
         return None, b"", b"", "timed out"
+    if stdout_to and stdout_to != CLOSED_PIPE and not os.path.isabs(stdout_to):
+        with open(os.path.join(rundir, stdout_to), "rb") as f:
+            out = f.read()
     return p.returncode, out or b"", err, None
 
 
