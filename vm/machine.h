@@ -84,6 +84,12 @@ size_t DataStrlen(uint16_t addr);
 // The processor and its run loop.
 uint8_t KT_run();
 void ktgo2();
+// Executes the one instruction at PC from its raw bytes, serving a system
+// call as KT_run does; returns -1, or the opcode when it is undefined (PC is
+// then past it). For a debugger that stops between instructions.
+int KT_step();
+// The trace build's line for the instruction at pc (vm/trace.cpp).
+void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
 
 #ifdef ZOK_FUZZ
 // Fuzz build: instructions executed in this run and the budget after which
