@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$p" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 for f in bin/zok bin/zasm bin/zdis bin/zokcfg lib/zok/zok lib/zok/hello.zok \
          lib/zok/ZOKLNX.TXT lib/zok/ZOKLIB.TXT share/doc/zok/ZOKLNX.TXT \
-         share/doc/zok/ZOKLIB.TXT share/doc/zok/tutorial.md share/doc/zok/examples/hello.s \
+         share/doc/zok/ZOKLIB.TXT share/doc/zok/tutorial.md share/doc/zok/isa.md share/doc/zok/examples/hello.s \
          share/man/man1/zok.1 share/man/man1/zasm.1 share/man/man1/zdis.1 share/man/man1/zokcfg.1 \
          share/bash-completion/completions/zok share/bash-completion/completions/zasm; do
   [ -e "$p/$f" ] || fail "$f was not installed"
