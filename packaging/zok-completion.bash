@@ -20,37 +20,37 @@ _zok()
 }
 complete -F _zok zok
 
+# Options when the word starts with '-', else files matching the pattern and
+# directories.
+_zok_options_or_files()
+{
+    local cur=$1 options=$2 pattern=$3
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -X "$pattern" -- "$cur") $(compgen -d -- "$cur"))
+    fi
+}
+
 _zasm()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if [[ $prev == -o ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
-    elif [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-o --help --version" -- "$cur"))
     else
-        COMPREPLY=($(compgen -f -X '!*.s' -- "$cur") $(compgen -d -- "$cur"))
+        _zok_options_or_files "$cur" "-o --help --version" '!*.s'
     fi
 }
 complete -F _zasm zasm
 
 _zdis()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
-    else
-        COMPREPLY=($(compgen -f -X '!*.[zZ][oO][kK]' -- "$cur") $(compgen -d -- "$cur"))
-    fi
+    _zok_options_or_files "${COMP_WORDS[COMP_CWORD]}" "--help --version" '!*.[zZ][oO][kK]'
 }
 complete -F _zdis zdis
 
 _zokcfg()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--list -M -R -L -U -$ -D -H -I" -- "$cur"))
-    else
-        COMPREPLY=($(compgen -f -- "$cur"))
-    fi
+    _zok_options_or_files "${COMP_WORDS[COMP_CWORD]}" "--list -M -R -L -U -$ -D -H -I" '!*'
 }
 complete -F _zokcfg zokcfg
