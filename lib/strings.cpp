@@ -7,8 +7,6 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { DATA_SIZE = 0x10000 };
-
 // Host copies for the calls that search: big enough for a whole data space.
 static uint8_t SearchText[DATA_SIZE];
 static uint8_t SearchPattern[DATA_SIZE];
