@@ -9,9 +9,15 @@ whose output first differs from what its row expects.
       row prints: a 16-bit value (shown as four hex digits and a blank), a
       tuple of them, or an exact text. The run must print exactly what the
       rows expect and then the newline that closes every run.
+  steps_check(steps, also=None)
+      the check of that rule for steps already named: (where, label, text)
+      in order; also is a further check run when the output is right.
 """
 from zfiles import NL
 from zoktest import case
+
+
+CLOSING = ("end of run", "closing newline", "\n")
 
 
 def expected_text(expected):
@@ -29,7 +35,7 @@ def _steps(lines):
         for m, (label, _, expected) in enumerate(line, 1):
             steps.append(("row %d.%d" % (n, m), label, expected_text(expected)))
         steps.append(("end of line %d" % n, "newline", "\n"))
-    steps.append(("end of run", "closing newline", "\n"))
+    steps.append(CLOSING)
     return steps
 
 
@@ -48,11 +54,14 @@ def first_difference(steps, out):
     return None
 
 
+def steps_check(steps, also=None):
+    def check(rundir, result):
+        why = first_difference(steps, result["stdout"].decode("latin-1"))
+        return why if why or not also else also(rundir, result)
+
+    return check
+
+
 def rows_case(name, lines, build, **fields):
     code = "".join("".join(row[1] for row in line) + NL for line in lines)
-    steps = _steps(lines)
-
-    def check(rundir, result):
-        return first_difference(steps, result["stdout"].decode("latin-1"))
-
-    return case(name, src=build(code), check=check, **fields)
+    return case(name, src=build(code), check=steps_check(_steps(lines)), **fields)
