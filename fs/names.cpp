@@ -17,21 +17,18 @@ void Strlwr(char *text) {
     for (; *text; text++) *text = (char)Tolower((uint8_t)*text);
 }
 
-void StruprAt(uint16_t addr) {
+// Converts the text at a data address in place, byte by byte with rule.
+static void convert_at(uint16_t addr, uint8_t (*rule)(uint8_t)) {
     for (size_t n = 0; n < DATA_SIZE; n++, addr++) {
         uint8_t c = RDmem1(addr);
         if (!c) return;
-        WRmem1(addr, Toupper(c));
+        WRmem1(addr, rule(c));
     }
 }
 
-void StrlwrAt(uint16_t addr) {
-    for (size_t n = 0; n < DATA_SIZE; n++, addr++) {
-        uint8_t c = RDmem1(addr);
-        if (!c) return;
-        WRmem1(addr, Tolower(c));
-    }
-}
+void StruprAt(uint16_t addr) { convert_at(addr, Toupper); }
+
+void StrlwrAt(uint16_t addr) { convert_at(addr, Tolower); }
 
 size_t fold_separators(char *text, size_t start, size_t end) {
     size_t out = start;
