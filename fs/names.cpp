@@ -43,10 +43,10 @@ size_t fold_separators(char *text, size_t start, size_t end) {
 // Room for a whole data space and a NUL.
 static char FoldText[TEXT_BUF_SIZE];
 
-// Folded in a host copy, which comes out as one pass in place with a read
-// and a write position would leave it: the name only gets shorter, and the
-// bytes after its new NUL stay as they were. A name without a NUL in the
-// data space is folded as its 65536 bytes and gets none.
+// Folded in a host copy, with the result of one pass in place with a read
+// and a write position: the name only gets shorter, and the bytes after its
+// new NUL stay as they were. A name without a NUL in the data space is
+// folded as its 65536 bytes and gets none.
 void FIXfile(uint16_t addr) {
     size_t len = DataString(FoldText, sizeof FoldText, addr);
     Strlwr(FoldText);
