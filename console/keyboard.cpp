@@ -115,18 +115,31 @@ uint8_t KBget2() {
 
 bool ISvcc(uint8_t b) { return (b >= '0' && b <= '9') || b == ';'; }
 
-// ESC O x.
-static uint16_t decode_ss3(uint8_t d) {
-    switch (d) {
-    case 'F': return (uint16_t)Kval2[K_END];
-    case 'H': return (uint16_t)Kval2[K_HOME];
-    case 'P': return (uint16_t)Kval2[K_F1];
-    case 'Q': return (uint16_t)Kval2[K_F2];
-    case 'R': return (uint16_t)Kval2[K_F3];
-    case 'S': return (uint16_t)Kval2[K_F4];
-    }
+// A key that a sequence names by its final byte alone.
+struct FinalKey {
+    uint8_t final;
+    int index;
+};
+static const FinalKey Ss3Keys[] = {  // ESC O x
+    {'F', K_END}, {'H', K_HOME}, {'P', K_F1}, {'Q', K_F2}, {'R', K_F3}, {'S', K_F4},
+};
+static const FinalKey CsiKeys[] = {  // ESC [ x
+    {'A', K_UP}, {'B', K_DOWN}, {'C', K_RIGHT}, {'D', K_LEFT}, {'F', K_END}, {'H', K_HOME},
+};
+static const FinalKey CtrlKeys[] = {  // ESC [ 1 ; 5 x
+    {'C', K_CRIGHT}, {'D', K_CLEFT}, {'F', K_CEND}, {'H', K_CHOME},
+};
+
+// The key code for the final byte b in a table; ESC when none has it (no
+// key's code is ESC).
+template <size_t N>
+static uint16_t final_key(const FinalKey (&keys)[N], uint8_t b) {
+    for (const FinalKey &k : keys)
+        if (k.final == b) return (uint16_t)Kval2[k.index];
     return ESC;
 }
+
+static uint16_t decode_ss3(uint8_t d) { return final_key(Ss3Keys, d); }
 
 struct TildeKey {
     const char *param;
@@ -148,27 +161,14 @@ static uint16_t decode_csi_param(const char *param, uint8_t t) {
     if (t == '~')
         for (const TildeKey &k : TildeKeys)
             if (same_text(param, k.param)) return (uint16_t)Kval2[k.index];
-    if (same_text(param, "1;5")) {
-        switch (t) {
-        case 'C': return (uint16_t)Kval2[K_CRIGHT];
-        case 'D': return (uint16_t)Kval2[K_CLEFT];
-        case 'F': return (uint16_t)Kval2[K_CEND];
-        case 'H': return (uint16_t)Kval2[K_CHOME];
-        }
-    }
+    if (same_text(param, "1;5")) return final_key(CtrlKeys, t);
     return ESC;
 }
 
 // ESC [ d ...
 static uint16_t decode_csi(uint8_t d) {
-    switch (d) {
-    case 'A': return (uint16_t)Kval2[K_UP];
-    case 'B': return (uint16_t)Kval2[K_DOWN];
-    case 'C': return (uint16_t)Kval2[K_RIGHT];
-    case 'D': return (uint16_t)Kval2[K_LEFT];
-    case 'F': return (uint16_t)Kval2[K_END];
-    case 'H': return (uint16_t)Kval2[K_HOME];
-    }
+    uint16_t key = final_key(CsiKeys, d);
+    if (key != ESC) return key;
     // The parameter string starts with d (even a time-out's 0, which
     // matches nothing) and holds at most 4 bytes.
     char param[5] = {(char)d, 0, 0, 0, 0};

@@ -1,6 +1,7 @@
 // Start-up, the program loader and the interpreter's own host messages.
 #pragma once
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <termios.h>
