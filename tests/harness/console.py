@@ -135,6 +135,9 @@ class TtyRun:
     def echo(self):
         return bool(termios.tcgetattr(self.slave)[3] & termios.ECHO)
 
+    def canonical(self):
+        return bool(termios.tcgetattr(self.slave)[3] & termios.ICANON)
+
     def output(self):
         with self.lock:
             return bytes(self.buf)
@@ -158,7 +161,7 @@ class TtyRun:
         return False
 
     def wait_raw(self):
-        return self.until(lambda: not self.echo() and self.nonblocking())
+        return self.until(lambda: not self.echo() and not self.canonical())
 
     def wait(self, timeout=10):
         try:
