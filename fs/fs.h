@@ -20,6 +20,12 @@ extern uint8_t DRcur;                  // current-directory length of the workin
 // and closes a directory search in progress. Used only by the fuzz harness between inputs.
 void FsReset();
 
+// The two separator rules of program paths. A slash or a backslash ends a
+// path component; a drive's colon as well ends the directory part of a name,
+// so a name holding any of the three is never looked for in a home directory.
+inline bool is_slash(char c) { return c == '/' || c == '\\'; }
+inline bool is_slash_or_colon(char c) { return is_slash(c) || c == ':'; }
+
 // Table operations: true is 0xFF, false is 0.
 uint8_t ISdrive(int c);  // 0..25 for a letter of either case, 255 otherwise
 int ISdir(int c);        // a backslash reads as a slash
@@ -59,3 +65,8 @@ void StrlwrAt(uint16_t addr);
 // Folds the file name at a data address in place into host form: lower case,
 // slashes, no runs of separators.
 void FIXfile(uint16_t addr);
+// The separator folding of host texts: from start to end or the first NUL,
+// backslashes become slashes and a slash that follows a slash already
+// written (also one just before start) is dropped, so every run becomes one
+// slash. Returns the new end; writes no NUL.
+size_t fold_separators(char *text, size_t start, size_t end);

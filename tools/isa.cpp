@@ -3,34 +3,47 @@
 
 #include <cctype>
 
-// Word operations and their byte variants (base + 8) read a 16-bit or an 8-bit
-// operand; LDI always reads a word. The address operations from LEA on take a
-// single byte in mode 0.
+#include "vm/opcodes.h"
+
+// Mnemonics in lower case, as the tools write them; the rows of
+// vm/opcodes.def give them in upper case.
+struct LowerName {
+    char s[8];
+};
+
+static constexpr LowerName lower_name(const char *name)
+{
+    LowerName n{};
+    for (int i = 0; name[i] && i < 7; i++)
+        n.s[i] = name[i] >= 'A' && name[i] <= 'Z' ? (char)(name[i] - 'A' + 'a') : name[i];
+    return n;
+}
+
+#define KT_MODE_OP(M, base, kind, imm, body, rd, wr, eff) \
+    static constexpr LowerName Name##M = lower_name(#M);
+#define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) \
+    static constexpr LowerName Name##M = lower_name(#M);
+#include "vm/opcodes.def"
+
+static_assert((int)OPND_NONE == KT_O_NONE && (int)OPND_WORD == KT_O_WORD &&
+                  (int)OPND_REL == KT_O_REL && (int)OPND_BYTE == KT_O_BYTE &&
+                  (int)OPND_SYS == KT_O_SYS,
+              "the tools' operand kinds are the processor's");
+static_assert((int)MODE_IMM == KT_M_IMM && (int)MODE_DIR == KT_M_DIR &&
+                  (int)MODE_IDXO == KT_M_IDXO && (int)MODE_STKO == KT_M_STKO &&
+                  (int)MODE_TPTR == KT_M_TPTR,
+              "the tools' mode numbers are the processor's");
+
+// Both tables come from the processor's own opcode table, in opcode order.
 const ModeOp ModeOps[] = {
-    {"ld", 0x00, 2},  {"ldb", 0x08, 1},  {"add", 0x10, 2}, {"addb", 0x18, 1},
-    {"sub", 0x20, 2}, {"subb", 0x28, 1}, {"mul", 0x30, 2}, {"mulb", 0x38, 1},
-    {"div", 0x40, 2}, {"divb", 0x48, 1}, {"and", 0x50, 2}, {"andb", 0x58, 1},
-    {"or", 0x60, 2},  {"orb", 0x68, 1},  {"xor", 0x70, 2}, {"xorb", 0x78, 1},
-    {"cmp", 0x80, 2}, {"cmpb", 0x88, 1}, {"ldi", 0x90, 2}, {"lea", 0x98, 1},
-    {"st", 0xA0, 1},  {"stb", 0xA8, 1},  {"sti", 0xB0, 1}, {"shr", 0xB8, 1},
-    {"shl", 0xC0, 1},
+#define KT_MODE_OP(M, base, kind, imm, body, rd, wr, eff) {Name##M.s, base, imm},
+#include "vm/opcodes.def"
 };
 const int ModeOpCount = sizeof ModeOps / sizeof ModeOps[0];
 
 const SingleOp SingleOps[] = {
-    {"lt", 200, OPND_NONE},     {"le", 201, OPND_NONE},    {"gt", 202, OPND_NONE},
-    {"ge", 203, OPND_NONE},     {"ult", 204, OPND_NONE},   {"ule", 205, OPND_NONE},
-    {"ugt", 206, OPND_NONE},    {"uge", 207, OPND_NONE},   {"jmp", 208, OPND_WORD},
-    {"jz", 209, OPND_WORD},     {"jnz", 210, OPND_WORD},   {"sjmp", 211, OPND_REL},
-    {"sjz", 212, OPND_REL},     {"sjnz", 213, OPND_REL},   {"jmpa", 214, OPND_NONE},
-    {"switch", 215, OPND_NONE}, {"call", 216, OPND_WORD},  {"ret", 217, OPND_NONE},
-    {"subsp", 218, OPND_BYTE},  {"addsp", 219, OPND_BYTE}, {"pusha", 220, OPND_NONE},
-    {"pushi", 221, OPND_NONE},  {"tas", 222, OPND_NONE},   {"tsa", 223, OPND_NONE},
-    {"clr", 224, OPND_NONE},    {"com", 225, OPND_NONE},   {"neg", 226, OPND_NONE},
-    {"not", 227, OPND_NONE},    {"inc", 228, OPND_NONE},   {"dec", 229, OPND_NONE},
-    {"tai", 230, OPND_NONE},    {"tia", 231, OPND_NONE},   {"iadd", 232, OPND_NONE},
-    {"ldalt", 233, OPND_NONE},  {"out", 234, OPND_BYTE},   {"in", 235, OPND_BYTE},
-    {"sys", 255, OPND_SYS},
+#define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) {Name##M.s, code, OPND_##opnd},
+#include "vm/opcodes.def"
 };
 const int SingleOpCount = sizeof SingleOps / sizeof SingleOps[0];
 
@@ -41,7 +54,7 @@ struct SysName {
 
 // The names come from the interpreter's own table, so the tools cannot drift
 // from it.
-#define SYSCALL(n, name, fn) {n, #name},
+#define SYSCALL(n, name, fn, ...) {n, #name},
 static const SysName SysNames[] = {
 #include "vm/syscalls.def"
 };
@@ -50,18 +63,12 @@ static const int SysNameCount = sizeof SysNames / sizeof SysNames[0];
 
 int mode_operand_bytes(const ModeOp *op, int mode)
 {
-    switch (mode) {
-    case MODE_IMM: return op->imm_bytes;
-    case MODE_DIR: return 2;
-    case MODE_IDXO:
-    case MODE_STKO: return 1;
-    default: return 0;
-    }
+    return KT_mode_operand_bytes((unsigned)mode, (unsigned)op->imm_bytes);
 }
 
 int single_operand_bytes(const SingleOp *op)
 {
-    return op->kind == OPND_NONE ? 0 : op->kind == OPND_WORD ? 2 : 1;
+    return KT_single_operand_bytes((unsigned)op->kind);
 }
 
 std::string lower(const std::string &s)

@@ -1,5 +1,6 @@
 // Instruction tables shared by the assembler zasm and the disassembler zdis.
-// Both tools encode and decode through these tables only, so an opcode is
+// Both tools encode and decode through these tables only, and the tables are
+// built from the processor's own rows in vm/opcodes.def, so an opcode is
 // described in exactly one place.
 #pragma once
 #include <string>

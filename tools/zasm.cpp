@@ -53,20 +53,38 @@ static int ConstDepth;      // > 0 while a constant's expression is evaluated
 
 static void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Reports an error at the current line; only the first one of a line, because
-// later ones are usually consequences of it.
+// Errors wait here, one per line, until both passes are done: then every
+// error of the file is reported at once, in line order.
+static std::map<int, std::string> Errors;
+enum { MAX_ERRORS = 50 };
+
+// Records an error at the current line; only the first one of a line, because
+// later ones (in this pass or the next) are usually consequences of it.
 static void error(const char *fmt, ...)
 {
     if (LineFailed)
         return;
     LineFailed = true;
     ErrorCount++;
-    fprintf(stderr, "%s:%d: ", SrcName.c_str(), LineNo);
+    char text[512];
     va_list ap;
     va_start(ap, fmt);
-    vfprintf(stderr, fmt, ap);
+    vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
-    fputc('\n', stderr);
+    Errors.emplace(LineNo, text);
+}
+
+static void report_errors()
+{
+    int shown = 0;
+    for (const auto &e : Errors) {
+        if (shown++ == MAX_ERRORS) {
+            fprintf(stderr, "%s: more than %d errors; the rest are not shown\n", SrcName.c_str(),
+                    MAX_ERRORS);
+            break;
+        }
+        fprintf(stderr, "%s:%d: %s\n", SrcName.c_str(), e.first, e.second.c_str());
+    }
 }
 
 // ---- Lexical helpers ----
@@ -774,7 +792,7 @@ static void run_pass(int pass, const std::vector<std::string> &lines)
     InData = false;
     Ilib = 0;
     IlibSet = Raw = false;
-    for (size_t i = 0; i < lines.size() && ErrorCount < 50; i++) {
+    for (size_t i = 0; i < lines.size() && (int)Errors.size() <= MAX_ERRORS; i++) {
         LineNo = (int)i + 1;
         assemble_line(lines[i]);
     }
@@ -852,11 +870,36 @@ static int usage()
     return 1;
 }
 
+static int help()
+{
+    printf("usage: zasm [-o out.zok] source.s\n"
+           "Assembles source.s into a program file for zok (default: source.zok).\n"
+           "\n"
+           "  -o FILE     write the program file to FILE\n"
+           "  --help      show this text and exit\n"
+           "  --version   show the version and exit\n"
+           "\n"
+           "Every error of the file is reported on standard error as FILE:LINE: message,\n"
+           "in line order; then the status is 1 and no program file is left.\n"
+           "See zasm(1) for the source syntax.\n");
+    return 0;
+}
+
+static int version()
+{
+    printf("zasm (zok) %s\n", ZOK_VERSION);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     std::string out;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help")
+            return help();
+        if (a == "--version")
+            return version();
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
         else if (a.size() > 1 && a[0] == '-')
@@ -879,13 +922,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "zasm: cannot read %s: %s\n", SrcName.c_str(), strerror(errno));
         return 1;
     }
+    // Both passes run even after errors, so that the errors only the second
+    // pass can see (undefined symbols, ranges) are reported with the others.
     run_pass(1, lines);
-    if (ErrorCount == 0) {
-        DataSize = (Num)Data.size();
-        resolve_constants();
-    }
-    if (ErrorCount == 0)
-        run_pass(2, lines);
+    DataSize = (Num)Data.size();
+    resolve_constants();
+    run_pass(2, lines);
+    report_errors();
     if (ErrorCount == 0 && write_output(out))
         return 0;
     remove(out.c_str());  // never leave a stale or partial program behind

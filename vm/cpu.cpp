@@ -1,14 +1,18 @@
-// The processor and its run loop. KT_run keeps the registers in locals and
-// returns only for an undefined opcode (it serves system calls itself); every opcode's
-// decode and operation are written once, in KT_EXEC, and expanded for each of
-// the 256 opcode values so the compiler folds the mode and operation tests.
+// The processor and its run loop. KT_run is one loop over the opcode table of
+// vm/opcodes.def: for each opcode value the loop decodes the operand as the
+// table says and calls the operation's body, op_<body> below. The bodies are
+// small inline functions, so the compiler folds the mode and operation tests
+// for each of the 256 opcode values, and a debugger can stop in any of them.
+// KT_run keeps the registers in a local KT_Regs and returns only for an
+// undefined opcode; it serves system calls itself.
 #include <cstdio>
 #include <cstring>
 
+#include "streams/streams.h"
 #include "vm/host.h"
 #include "vm/machine.h"
+#include "vm/opcodes.h"
 #include "vm/syscalls.h"
-#include "streams/streams.h"
 
 uint16_t PC, SP, ACC, INDEX, Alt;
 uint8_t KT_Flags;
@@ -17,6 +21,8 @@ uint8_t *MemCode;
 uint8_t *MemData;
 uint16_t CodeSize;
 jmp_buf *JmpHome;
+
+#define KT_INLINE inline __attribute__((always_inline))
 
 #ifdef ZOK_COUNT_INSNS
 unsigned long long KT_Count;
@@ -36,15 +42,37 @@ void KT_overworked() { KT_spent(); }
 #define KT_COUNT() ((void)0)
 #endif
 
-// Byte length of an instruction of opcodes 0x00..0xC7, for messages.
-static uint16_t operand_length(unsigned op) {
-    switch (op & 7) {
-    case 0: return (op < 0x98 && (!(op & 8) || op >= 0x90)) ? 3 : 2;
-    case 1: return 3;
-    case 3:
-    case 4: return 2;
-    default: return 1;
-    }
+// The trace build writes each instruction and the registers before it runs.
+#ifdef ZOK_TRACE
+#define KT_TRACE(r) KT_trace(r.pc, r.sp, r.acc, r.ix, r.flags)
+#else
+#define KT_TRACE(r) ((void)0)
+#endif
+
+// The registers while KT_run runs; the globals hold them only while a
+// system call, a port or an error message needs them.
+struct KT_Regs {
+    uint16_t pc, sp, acc, ix;
+    uint8_t flags;
+    uint8_t *code, *data;
+};
+
+static KT_INLINE void KT_save(const KT_Regs &r) {
+    PC = r.pc;
+    SP = r.sp;
+    ACC = r.acc;
+    INDEX = r.ix;
+    KT_Flags = r.flags;
+}
+
+static KT_INLINE void KT_load(KT_Regs &r) {
+    r.pc = PC;
+    r.sp = SP;
+    r.acc = ACC;
+    r.ix = INDEX;
+    r.flags = KT_Flags;
+    r.code = MemCode;
+    r.data = MemData;
 }
 
 void KT_output(uint8_t port) {
@@ -59,230 +87,271 @@ void KT_input(uint8_t port) {
 }
 
 // Word and byte access on the two spaces, wrapping at 0xFFFF.
-#define C1(a) (code[(uint16_t)(a)])
-#define C2(a) load_word(code, (uint16_t)(a))
-#define D1(a) (data[(uint16_t)(a)])
-#define D2(a) load_word(data, (uint16_t)(a))
-#define DW2(a, v) store_word(data, (uint16_t)(a), (uint16_t)(v))
-#define PUSH(v)                                    \
-    do {                                           \
-        uint16_t pv_ = (uint16_t)(v);              \
-        D1(sp - 1) = (uint8_t)(pv_ >> 8);          \
-        D1(sp - 2) = (uint8_t)pv_;                 \
-        sp = (uint16_t)(sp - 2);                   \
-    } while (0)
+static KT_INLINE uint8_t C1(const KT_Regs &r, uint16_t a) { return r.code[a]; }
+static KT_INLINE uint16_t C2(const KT_Regs &r, uint16_t a) { return load_word(r.code, a); }
+static KT_INLINE uint8_t D1(const KT_Regs &r, uint16_t a) { return r.data[a]; }
+static KT_INLINE uint16_t D2(const KT_Regs &r, uint16_t a) { return load_word(r.data, a); }
+static KT_INLINE void DW1(KT_Regs &r, uint16_t a, uint8_t v) { r.data[a] = v; }
+static KT_INLINE void DW2(KT_Regs &r, uint16_t a, uint16_t v) { store_word(r.data, a, v); }
 
-#define KT_SAVE()         \
-    do {                  \
-        PC = pc;          \
-        SP = sp;          \
-        ACC = acc;        \
-        INDEX = ix;       \
-        KT_Flags = flags; \
-    } while (0)
+static KT_INLINE void push(KT_Regs &r, uint16_t v) {
+    DW1(r, (uint16_t)(r.sp - 1), (uint8_t)(v >> 8));
+    DW1(r, (uint16_t)(r.sp - 2), (uint8_t)v);
+    r.sp = (uint16_t)(r.sp - 2);
+}
 
-#define KT_LOAD()         \
-    do {                  \
-        pc = PC;          \
-        sp = SP;          \
-        acc = ACC;        \
-        ix = INDEX;       \
-        flags = KT_Flags; \
-        code = MemCode;   \
-        data = MemData;   \
-    } while (0)
+static KT_INLINE uint16_t pop(KT_Regs &r) {
+    uint16_t v = D2(r, r.sp);
+    r.sp = (uint16_t)(r.sp + 2);
+    return v;
+}
+
+// ---- The operations, one body each (see vm/opcodes.def) ----
+
+// On a read operand v; at is the code address of the instruction.
+static KT_INLINE void op_LD(KT_Regs &r, uint16_t v, uint16_t) { r.acc = v; }
+static KT_INLINE void op_ADD(KT_Regs &r, uint16_t v, uint16_t) { r.acc = (uint16_t)(r.acc + v); }
+static KT_INLINE void op_SUB(KT_Regs &r, uint16_t v, uint16_t) { r.acc = (uint16_t)(r.acc - v); }
+static KT_INLINE void op_MUL(KT_Regs &r, uint16_t v, uint16_t) {
+    r.acc = (uint16_t)((unsigned)r.acc * v);  // unsigned: no int overflow
+}
+
+[[noreturn]] static void KT_div0(KT_Regs r, uint16_t at) {
+    KT_save(r);
+    Error("!:Div0 %04x", at);
+}
+
+static KT_INLINE void op_DIV(KT_Regs &r, uint16_t v, uint16_t at) {
+    if (__builtin_expect(!v, 0)) KT_div0(r, at);
+    Alt = (uint16_t)(r.acc % v);
+    r.acc = (uint16_t)(r.acc / v);
+}
+
+static KT_INLINE void op_AND(KT_Regs &r, uint16_t v, uint16_t) { r.acc &= v; }
+static KT_INLINE void op_OR(KT_Regs &r, uint16_t v, uint16_t) { r.acc |= v; }
+static KT_INLINE void op_XOR(KT_Regs &r, uint16_t v, uint16_t) { r.acc ^= v; }
+
+static KT_INLINE void op_CMP(KT_Regs &r, uint16_t v, uint16_t) {
+    if (r.acc == v) {
+        r.flags = 1;
+        r.acc = 1;
+        return;
+    }
+    r.flags = (uint8_t)((r.acc < v ? 2 : 4) + ((int16_t)r.acc < (int16_t)v ? 8 : 16));
+    r.acc = 0;
+}
+
+static KT_INLINE void op_LDI(KT_Regs &r, uint16_t v, uint16_t) { r.ix = v; }
+
+// On an effective address a; in_code when it is a code address (mode 0).
+// The stores always write the data space.
+static KT_INLINE void op_LEA(KT_Regs &r, uint16_t a, bool) { r.ix = a; }
+static KT_INLINE void op_ST(KT_Regs &r, uint16_t a, bool) { DW2(r, a, r.acc); }
+static KT_INLINE void op_STB(KT_Regs &r, uint16_t a, bool) { DW1(r, a, (uint8_t)r.acc); }
+static KT_INLINE void op_STI(KT_Regs &r, uint16_t a, bool) { DW2(r, a, r.ix); }
+
+static KT_INLINE unsigned shift_count(const KT_Regs &r, uint16_t a, bool in_code) {
+    return (in_code ? C1(r, a) : D1(r, a)) & 31;
+}
+static KT_INLINE void op_SHR(KT_Regs &r, uint16_t a, bool in_code) {
+    unsigned n = shift_count(r, a, in_code);
+    r.acc = n < 16 ? (uint16_t)(r.acc >> n) : 0;
+}
+static KT_INLINE void op_SHL(KT_Regs &r, uint16_t a, bool in_code) {
+    unsigned n = shift_count(r, a, in_code);
+    r.acc = n < 16 ? (uint16_t)(r.acc << n) : 0;
+}
+
+// Single instructions that fall through; o is the operand byte, if any.
+static KT_INLINE void op_LT(KT_Regs &r, uint16_t) { r.acc = (r.flags & 8) != 0; }
+static KT_INLINE void op_LE(KT_Regs &r, uint16_t) { r.acc = (r.flags & 9) != 0; }
+static KT_INLINE void op_GT(KT_Regs &r, uint16_t) { r.acc = (r.flags & 16) != 0; }
+static KT_INLINE void op_GE(KT_Regs &r, uint16_t) { r.acc = (r.flags & 17) != 0; }
+static KT_INLINE void op_ULT(KT_Regs &r, uint16_t) { r.acc = (r.flags & 2) != 0; }
+static KT_INLINE void op_ULE(KT_Regs &r, uint16_t) { r.acc = (r.flags & 3) != 0; }
+static KT_INLINE void op_UGT(KT_Regs &r, uint16_t) { r.acc = (r.flags & 4) != 0; }
+static KT_INLINE void op_UGE(KT_Regs &r, uint16_t) { r.acc = (r.flags & 5) != 0; }
+static KT_INLINE void op_SUBSP(KT_Regs &r, uint16_t o) { r.sp = (uint16_t)(r.sp - o); }
+static KT_INLINE void op_ADDSP(KT_Regs &r, uint16_t o) { r.sp = (uint16_t)(r.sp + o); }
+static KT_INLINE void op_PUSHA(KT_Regs &r, uint16_t) { push(r, r.acc); }
+static KT_INLINE void op_PUSHI(KT_Regs &r, uint16_t) { push(r, r.ix); }
+static KT_INLINE void op_TAS(KT_Regs &r, uint16_t) { r.sp = r.acc; }
+static KT_INLINE void op_TSA(KT_Regs &r, uint16_t) { r.acc = r.sp; }
+static KT_INLINE void op_CLR(KT_Regs &r, uint16_t) { r.acc = 0; }
+static KT_INLINE void op_COM(KT_Regs &r, uint16_t) { r.acc = (uint16_t)~r.acc; }
+static KT_INLINE void op_NEG(KT_Regs &r, uint16_t) { r.acc = (uint16_t)-r.acc; }
+static KT_INLINE void op_NOT(KT_Regs &r, uint16_t) { r.acc = r.acc == 0; }
+static KT_INLINE void op_INC(KT_Regs &r, uint16_t) { r.acc++; }
+static KT_INLINE void op_DEC(KT_Regs &r, uint16_t) { r.acc--; }
+static KT_INLINE void op_TAI(KT_Regs &r, uint16_t) { r.ix = r.acc; }
+static KT_INLINE void op_TIA(KT_Regs &r, uint16_t) { r.acc = r.ix; }
+static KT_INLINE void op_IADD(KT_Regs &r, uint16_t) { r.ix = (uint16_t)(r.ix + r.acc); }
+static KT_INLINE void op_LDALT(KT_Regs &r, uint16_t) { r.acc = Alt; }
+
+// Branches: whether the target is taken; next is the address after the
+// instruction.
+static KT_INLINE bool op_JMP(KT_Regs &, uint16_t) { return true; }
+static KT_INLINE bool op_JZ(KT_Regs &r, uint16_t) { return r.acc == 0; }
+static KT_INLINE bool op_JNZ(KT_Regs &r, uint16_t) { return r.acc != 0; }
+static KT_INLINE bool op_CALL(KT_Regs &r, uint16_t next) {
+    push(r, next);
+    return true;
+}
+
+// Looks acc up in the switch table at code address table; returns the new PC.
+// A table that wraps the whole code space without an end entry leaves PC after
+// the SWITCH opcode.
+static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint16_t acc) {
+    for (unsigned i = 0; i < 0x4000; i++, table = (uint16_t)(table + 4)) {
+        KT_work();  // the fuzz build's work budget: a loop of long scans is slow
+        uint16_t target = load_word(code, table);
+        uint16_t value = load_word(code, (uint16_t)(table + 2));
+        if (target == 0) return value;
+        if (value == acc) return target;
+    }
+    return pc;
+}
+
+// Computed targets: the body sets PC (which is the address after the opcode).
+static KT_INLINE void op_JMPA(KT_Regs &r) { r.pc = r.acc; }
+static KT_INLINE void op_SWITCH(KT_Regs &r) { r.pc = KT_switch(r.code, r.pc, r.ix, r.acc); }
+static KT_INLINE void op_RET(KT_Regs &r) { r.pc = pop(r); }
+
+// Host ports: the registers are handed over, as the port may end the run.
+static KT_INLINE void op_OUT(KT_Regs &r, uint16_t port) {
+    KT_save(r);
+    KT_output((uint8_t)port);
+}
+static KT_INLINE void op_IN(KT_Regs &r, uint16_t port) {
+    KT_save(r);
+    KT_input((uint8_t)port);
+    r.acc = ACC;
+}
 
 // The run loop's dispatch step: serves the system call whose number is the
-// code byte at PC. The processor loop calls it directly for the SYS opcode, so
-// a call costs no exit from and re-entry into the loop; the registers are in
-// the globals while the call runs.
+// code byte before PC. In the fuzz build each call costs SYS_COST of the
+// instruction budget, as a call may work through the whole data space.
 #ifdef ZOK_FUZZ
-#define KT_SYS_COST() (KT_Count += SYS_COST)  // a call may work through the whole data space
+#define KT_SYS_COST() (KT_Count += SYS_COST)
 #else
 #define KT_SYS_COST() ((void)0)
 #endif
 
-static inline void KT_syscall() {
-    KT_Lib = RDcode1(PC);
-    PC++;
+static void KT_syscall(uint8_t number) {
+    KT_Lib = number;
     if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
     KT_SYS_COST();
     LibFuns[KT_Lib].fn();
     CheckClosedPipe();  // output that goes nowhere ends the run
 }
 
-// Effective address of modes 1..7 (mode 0 is handled by each group).
-#define KT_ADDRESS(op)                            \
-    switch ((op) & 7) {                           \
-    case 1: KT_Address = C2(pc); pc += 2; break;  \
-    case 2: KT_Address = ix; break;               \
-    case 3: KT_Address = (uint16_t)(ix + C1(pc)); pc++; break; \
-    case 4: KT_Address = (uint16_t)(sp + C1(pc)); pc++; break; \
-    case 5: KT_Address = sp; sp += 2; break;      \
-    case 6: KT_Address = D2(sp); sp += 2; break;  \
-    default: KT_Address = D2(sp); break;          \
+// The system call; PC is already past its number byte. A character copy loop
+// makes two calls per byte: getc and putc on a host file are served here,
+// without handing the registers over (same results as LIBgetc and LIBputc).
+static KT_INLINE void op_SYS(KT_Regs &r, uint16_t number) {
+    FILE *file = nullptr;
+    if (number < LibFunSiz && (number == SYS_getc || number == SYS_putc))
+        file = Xfile(D2(r, r.sp));
+    if (file) {
+        KT_SYS_COST();
+        r.acc = number == SYS_getc ? XgetcFile(file) : XputcFile(D1(r, (uint16_t)(r.sp + 2)), file);
+        return;
     }
+    KT_save(r);
+    KT_Opcode = 255;
+    KT_syscall((uint8_t)number);
+    KT_load(r);
+}
 
-#define KT_EXEC(n)                                                            \
-    do {                                                                      \
-        constexpr unsigned op = n;                                            \
-        uint16_t KT_Address = 0;                                              \
-        if (op < 0x98) {                                                      \
-            /* operations on a read operand */                                \
-            uint16_t val;                                                     \
-            constexpr bool word = !(op & 8) || op >= 0x90;                    \
-            if ((op & 7) == 0) {                                              \
-                if (word) { val = C2(pc); pc += 2; }                          \
-                else { val = C1(pc); pc++; }                                  \
-            } else {                                                          \
-                KT_ADDRESS(op)                                                \
-                val = word ? D2(KT_Address) : D1(KT_Address);                 \
-            }                                                                 \
-            switch (op >> 4) {                                                \
-            case 0: acc = val; break;                                         \
-            case 1: acc = (uint16_t)(acc + val); break;                       \
-            case 2: acc = (uint16_t)(acc - val); break;                       \
-            case 3: acc = (uint16_t)((unsigned)acc * val); break; /* no int overflow */ \
-            case 4:                                                           \
-                if (!val) {                                                   \
-                    KT_SAVE();                                                \
-                    Error("!:Div0 %04x", (uint16_t)(pc - operand_length(op)));\
-                }                                                             \
-                Alt = (uint16_t)(acc % val);                                  \
-                acc = (uint16_t)(acc / val);                                  \
-                break;                                                        \
-            case 5: acc &= val; break;                                        \
-            case 6: acc |= val; break;                                        \
-            case 7: acc ^= val; break;                                        \
-            case 8:                                                           \
-                if (acc == val) { flags = 1; acc = 1; }                       \
-                else {                                                        \
-                    flags = (uint8_t)((acc < val ? 2 : 4) +                   \
-                                      ((int16_t)acc < (int16_t)val ? 8 : 16));\
-                    acc = 0;                                                  \
-                }                                                             \
-                break;                                                        \
-            default: ix = val; break;                                         \
-            }                                                                 \
-        } else if (op < 0xC8) {                                               \
-            /* operations on an address */                                    \
-            bool in_code = (op & 7) == 0;                                     \
-            if (in_code) { KT_Address = pc; pc++; }                           \
-            else { KT_ADDRESS(op) }                                           \
-            switch (op & 0xF8) {                                              \
-            case 0x98: ix = KT_Address; break;                                \
-            case 0xA0: DW2(KT_Address, acc); break;                           \
-            case 0xA8: D1(KT_Address) = (uint8_t)acc; break;                  \
-            case 0xB0: DW2(KT_Address, ix); break;                            \
-            case 0xB8: {                                                      \
-                unsigned cnt = (in_code ? C1(KT_Address) : D1(KT_Address)) & 31; \
-                acc = cnt < 16 ? (uint16_t)(acc >> cnt) : 0;                  \
-                break;                                                        \
-            }                                                                 \
-            default: {                                                        \
-                unsigned cnt = (in_code ? C1(KT_Address) : D1(KT_Address)) & 31; \
-                acc = cnt < 16 ? (uint16_t)(acc << cnt) : 0;                  \
-                break;                                                        \
-            }                                                                 \
-            }                                                                 \
-        } else {                                                              \
-            (void)KT_Address;                                                 \
-            switch (op) {                                                     \
-            case 200: acc = (flags & 8) != 0; break;                          \
-            case 201: acc = (flags & 9) != 0; break;                          \
-            case 202: acc = (flags & 16) != 0; break;                         \
-            case 203: acc = (flags & 17) != 0; break;                         \
-            case 204: acc = (flags & 2) != 0; break;                          \
-            case 205: acc = (flags & 3) != 0; break;                          \
-            case 206: acc = (flags & 4) != 0; break;                          \
-            case 207: acc = (flags & 5) != 0; break;                          \
-            case 208: pc = C2(pc); break;                                     \
-            case 209: pc = acc == 0 ? C2(pc) : (uint16_t)(pc + 2); break;     \
-            case 210: pc = acc != 0 ? C2(pc) : (uint16_t)(pc + 2); break;     \
-            case 211: pc = (uint16_t)(pc + 1 + (int8_t)C1(pc)); break;        \
-            case 212:                                                         \
-                pc = (uint16_t)(pc + 1 + (acc == 0 ? (int8_t)C1(pc) : 0));    \
-                break;                                                        \
-            case 213:                                                         \
-                pc = (uint16_t)(pc + 1 + (acc != 0 ? (int8_t)C1(pc) : 0));    \
-                break;                                                        \
-            case 214: pc = acc; break;                                        \
-            case 215: pc = KT_switch(code, pc, ix, acc); break;               \
-            case 216: {                                                       \
-                uint16_t target = C2(pc);                                     \
-                PUSH(pc + 2);                                                 \
-                pc = target;                                                  \
-                break;                                                        \
-            }                                                                 \
-            case 217: pc = D2(sp); sp += 2; break;                            \
-            case 218: sp = (uint16_t)(sp - C1(pc)); pc++; break;              \
-            case 219: sp = (uint16_t)(sp + C1(pc)); pc++; break;              \
-            case 220: PUSH(acc); break;                                       \
-            case 221: PUSH(ix); break;                                        \
-            case 222: sp = acc; break;                                        \
-            case 223: acc = sp; break;                                        \
-            case 224: acc = 0; break;                                         \
-            case 225: acc = (uint16_t)~acc; break;                            \
-            case 226: acc = (uint16_t)-acc; break;                            \
-            case 227: acc = acc == 0; break;                                  \
-            case 228: acc++; break;                                           \
-            case 229: acc--; break;                                           \
-            case 230: ix = acc; break;                                        \
-            case 231: acc = ix; break;                                        \
-            case 232: ix = (uint16_t)(ix + acc); break;                       \
-            case 233: acc = Alt; break;                                       \
-            case 234:                                                         \
-            case 235: {                                                       \
-                uint8_t port = C1(pc);                                        \
-                pc++;                                                         \
-                KT_SAVE();                                                    \
-                if (op == 234) KT_output(port);                               \
-                else KT_input(port);                                          \
-                acc = ACC;                                                    \
-                break;                                                        \
-            }                                                                 \
-            case 255: {                                                       \
-                /* A character copy loop makes two calls per byte: getc  */   \
-                /* and putc on a host file are served here, without      */   \
-                /* handing the registers over (same results as LIBgetc   */   \
-                /* and LIBputc).                                         */   \
-                unsigned lib = C1(pc);                                        \
-                FILE *file = nullptr;                                         \
-                if (lib < LibFunSiz && (lib == SYS_getc || lib == SYS_putc))  \
-                    file = Xfile(D2(sp));                                     \
-                if (file) {                                                   \
-                    pc++;                                                     \
-                    KT_SYS_COST();                                            \
-                    acc = lib == SYS_getc ? XgetcFile(file)                   \
-                                          : XputcFile(D1(sp + 2), file);      \
-                    break;                                                    \
-                }                                                             \
-                KT_SAVE();                                                    \
-                KT_Opcode = 255;                                              \
-                KT_syscall();                                                 \
-                KT_LOAD();                                                    \
-                break;                                                        \
-            }                                                                 \
-            default:                                                          \
-                KT_SAVE();                                                    \
-                KT_Opcode = (uint8_t)op;                                      \
-                return (uint8_t)op;                                           \
-            }                                                                 \
-        }                                                                     \
-    } while (0)
+// ---- From the table to the bodies ----
 
-// Looks ACC up in the switch table at code address table; returns the new PC.
-// A table that wraps the whole code space without an end entry leaves PC after
-// the SWITCH opcode.
-static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint16_t acc) {
-    for (unsigned i = 0; i < 0x4000; i++, table = (uint16_t)(table + 4)) {
-        KT_work();  // the fuzz build's work budget: a loop of long scans is slow
-        uint16_t target = C2(table);
-        uint16_t value = C2(table + 2);
-        if (target == 0) return value;
-        if (value == acc) return target;
+// The body of a mode operation with opcode OP, on value (READ) or address (ADDR).
+template <unsigned OP>
+static KT_INLINE void KT_mode_body(KT_Regs &r, uint16_t operand, uint16_t at) {
+    (void)r, (void)operand, (void)at;
+#define KT_MODE_OP(M, base, kind, imm, body, rd, wr, eff) \
+    if constexpr ((OP & ~7u) == (base)) KT_BODY_##kind(body);
+#define KT_BODY_READ(body) op_##body(r, operand, at)
+#define KT_BODY_ADDR(body) op_##body(r, operand, (OP & 7) == KT_M_IMM)
+#include "vm/opcodes.def"
+#undef KT_BODY_READ
+#undef KT_BODY_ADDR
+}
+
+// The body of single instruction OP: o is its decoded operand (a branch's
+// target), next the address after it. Returns the new PC.
+template <unsigned OP>
+static KT_INLINE uint16_t KT_single_body(KT_Regs &r, uint16_t o, uint16_t next) {
+    (void)o;
+#define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) \
+    if constexpr (OP == (code)) { KT_FLOW_##flow(body); }
+#define KT_FLOW_NEXT(body) op_##body(r, o); return next
+#define KT_FLOW_PORT(body) op_##body(r, o); return next
+#define KT_FLOW_SYSCALL(body) r.pc = next; op_##body(r, o); return r.pc
+#define KT_FLOW_BRANCH(body) return op_##body(r, next) ? o : next
+#define KT_FLOW_COMPUTED(body) r.pc = next; op_##body(r); return r.pc
+#include "vm/opcodes.def"
+#undef KT_FLOW_NEXT
+#undef KT_FLOW_PORT
+#undef KT_FLOW_SYSCALL
+#undef KT_FLOW_BRANCH
+#undef KT_FLOW_COMPUTED
+    return next;
+}
+
+// Effective data address of modes 1..7; pc is past the opcode and advances
+// over the mode's bytes.
+template <unsigned MODE>
+static KT_INLINE uint16_t KT_data_address(KT_Regs &r) {
+    uint16_t a;
+    if constexpr (MODE == KT_M_DIR) a = C2(r, r.pc);
+    else if constexpr (MODE == KT_M_IDX) a = r.ix;
+    else if constexpr (MODE == KT_M_IDXO) a = (uint16_t)(r.ix + C1(r, r.pc));
+    else if constexpr (MODE == KT_M_STKO) a = (uint16_t)(r.sp + C1(r, r.pc));
+    else if constexpr (MODE == KT_M_POP) a = r.sp;
+    else a = D2(r, r.sp);
+    if constexpr (MODE == KT_M_POP || MODE == KT_M_PPTR) r.sp = (uint16_t)(r.sp + 2);
+    r.pc = (uint16_t)(r.pc + KT_mode_operand_bytes(MODE, 0));
+    return a;
+}
+
+// One instruction of opcode OP from the raw bytes, PC past the opcode. Returns
+// false for an undefined opcode.
+template <unsigned OP>
+static KT_INLINE bool KT_plain(KT_Regs &r) {
+    constexpr KT_OpInfo info = KT_Ops.op[OP];
+    constexpr unsigned mode = OP & 7;
+    const uint16_t at = (uint16_t)(r.pc - 1);
+    if constexpr (info.group == KT_G_READ) {
+        uint16_t v;
+        if constexpr (mode == KT_M_IMM) {
+            v = info.word ? C2(r, r.pc) : C1(r, r.pc);
+            r.pc = (uint16_t)(at + info.length);
+        } else {
+            uint16_t a = KT_data_address<mode>(r);
+            v = info.word ? D2(r, a) : D1(r, a);
+        }
+        KT_mode_body<OP>(r, v, at);
+    } else if constexpr (info.group == KT_G_ADDR) {
+        uint16_t a;
+        if constexpr (mode == KT_M_IMM) {
+            a = r.pc;
+            r.pc = (uint16_t)(r.pc + 1);
+        } else {
+            a = KT_data_address<mode>(r);
+        }
+        KT_mode_body<OP>(r, a, at);
+    } else if constexpr (info.group == KT_G_SINGLE) {
+        const uint16_t next = (uint16_t)(at + info.length);
+        uint16_t o = 0;
+        if constexpr (info.operand == KT_O_WORD) o = C2(r, r.pc);
+        else if constexpr (info.operand == KT_O_REL) o = (uint16_t)(next + (int8_t)C1(r, r.pc));
+        else if constexpr (info.operand != KT_O_NONE) o = C1(r, r.pc);
+        r.pc = KT_single_body<OP>(r, o, next);
+    } else {
+        return false;
     }
-    return pc;
+    return true;
 }
 
 #define KT_R16(X, h)                                                        \
@@ -294,31 +363,59 @@ static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint
     KT_R16(X, 0xA) KT_R16(X, 0xB) KT_R16(X, 0xC) KT_R16(X, 0xD) KT_R16(X, 0xE) \
     KT_R16(X, 0xF)
 
+// Leaves KT_run for an undefined opcode, PC past it.
+#define KT_UNDEFINED(n)          \
+    do {                         \
+        KT_save(r);              \
+        KT_Opcode = (uint8_t)(n); \
+        return (uint8_t)(n);     \
+    } while (0)
+
+int KT_step() {
+    KT_Regs r;
+    KT_load(r);
+    uint8_t op = C1(r, r.pc);
+    r.pc++;
+    bool done = true;
+    switch (op) {
+#define KT_STEP_CASE(n) \
+    case n: done = KT_plain<n>(r); break;
+        KT_ALL(KT_STEP_CASE)
+#undef KT_STEP_CASE
+    }
+    KT_save(r);
+    if (!done) {
+        KT_Opcode = op;
+        return op;
+    }
+    return -1;
+}
+
 uint8_t KT_run() {
-    uint16_t pc = PC, sp = SP, acc = ACC, ix = INDEX;
-    uint8_t flags = KT_Flags;
-    uint8_t *code = MemCode;
-    uint8_t *data = MemData;
+    KT_Regs r;
+    KT_load(r);
 #if defined(__GNUC__) && !defined(ZOK_SWITCH_DISPATCH)
 #define KT_LABEL(n) &&L_##n,
     static const void *const dispatch[256] = {KT_ALL(KT_LABEL)};
-#define KT_NEXT()                      \
-    do {                               \
-        KT_COUNT();                    \
-        goto *dispatch[code[pc++]];    \
+#define KT_NEXT()                          \
+    do {                                   \
+        KT_COUNT();                        \
+        KT_TRACE(r);                       \
+        goto *dispatch[r.code[r.pc++]];    \
     } while (0)
-#define KT_CASE(n) \
-    L_##n:         \
-    KT_EXEC(n);    \
+#define KT_CASE(n)                            \
+    L_##n:                                    \
+    if (!KT_plain<n>(r)) KT_UNDEFINED(n);     \
     KT_NEXT();
     KT_NEXT();
     KT_ALL(KT_CASE)
 #else
 #define KT_CASE(n) \
-    case n: KT_EXEC(n); break;
+    case n: if (!KT_plain<n>(r)) KT_UNDEFINED(n); break;
     for (;;) {
         KT_COUNT();
-        switch (code[pc++]) { KT_ALL(KT_CASE) }
+        KT_TRACE(r);
+        switch (r.code[r.pc++]) { KT_ALL(KT_CASE) }
     }
 #endif
 }
@@ -328,14 +425,10 @@ void ktgo2() {
     jmp_buf *outer = JmpHome;
     JmpHome = &home;
     if (setjmp(home) == 0) {
-        for (;;) {
-            uint8_t op = KT_run();
-            if (op != 255) {
-                Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
-                break;
-            }
-            KT_syscall();
-        }
+        // KT_run serves system calls itself: it returns only for an
+        // undefined opcode.
+        uint8_t op = KT_run();
+        Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
     }
     JmpHome = outer;
     Pc('\n');

@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "options/options.h"
 #include "streams/streams.h"
 #include "vm/syscalls.h"
@@ -151,9 +151,7 @@ void Error(const char *fmt, ...) {
 
 void KBstd() {
     if (KBflag != 'U') return;
-    tcsetattr(0, TCSANOW, &Itty);
-    int flags = fcntl(0, F_GETFL);
-    if (flags != -1) fcntl(0, F_SETFL, flags & ~O_NONBLOCK);
+    TermUser();
     KBflag = 0;
 }
 

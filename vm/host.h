@@ -2,6 +2,7 @@
 #pragma once
 #include <csetjmp>
 #include <csignal>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <termios.h>

@@ -13,8 +13,6 @@
 // never opened.
 static bool HomeOverflow;
 
-static bool is_separator(char c) { return c == '/' || c == ':' || c == '\\'; }
-
 // Appends text to out at *len, keeping room for the NUL.
 static void home_append(char *out, size_t *len, const char *text) {
     for (; *text; text++) {
@@ -30,7 +28,7 @@ uint16_t Home(char *out, const char *name, const char *ext) {
     bool has_dir = false, has_ext = false;
     if (name)
         for (const char *p = name; *p; p++) {
-            if (is_separator(*p)) has_dir = true, has_ext = false;
+            if (is_slash_or_colon(*p)) has_dir = true, has_ext = false;
             else if (*p == '.') has_ext = true;
         }
     size_t len = 0;
@@ -48,7 +46,7 @@ uint16_t Home(char *out, const char *name, const char *ext) {
             Ptr++;
             result = 255;
         }
-        if (len && !is_separator(out[len - 1])) home_append(out, &len, "/");
+        if (len && !is_slash_or_colon(out[len - 1])) home_append(out, &len, "/");
     }
     if (name) home_append(out, &len, name);
     if (ext && !has_ext) home_append(out, &len, ext);
@@ -104,7 +102,7 @@ uint16_t ktgo1(const char *name) {
         Error("!:%s Ilib%u, ZOK Ilib%u", Buffer, ilib, 0);
     }
     uint16_t size = (uint16_t)(lo | (hi << 8));
-    size_t block_size = (size_t)size + 0x10000;
+    size_t block_size = (size_t)size + DATA_SIZE;
     uint8_t *block = (uint8_t *)malloc(block_size);
     if (!block) {
         // Reported, not fatal here: a nested start must leave its caller
@@ -150,9 +148,9 @@ void stack_index(uint16_t end) {
     uint16_t starts[MAX_ARGS];
     unsigned count = 0;
     uint32_t pos = SP;
-    uint32_t stop = end ? end : 0x10000u;
+    uint32_t stop = end ? end : DATA_SIZE;
     while (pos != stop) {
-        if (pos >= 0x10000u || count == MAX_ARGS) Error("!:ArgErr");
+        if (pos >= DATA_SIZE || count == MAX_ARGS) Error("!:ArgErr");
         starts[count++] = (uint16_t)pos;
         pos += DataStrlen((uint16_t)pos) + 1;
     }

@@ -17,6 +17,12 @@ extern uint16_t CodeSize; // N of the running program
 
 extern jmp_buf *JmpHome;  // return point of the current run
 
+// The data space holds 65536 bytes: its addresses are 16 bits, and a scan
+// for a NUL gives up after that many. A host copy of any text in it needs
+// one byte more, for the NUL of a text that has none.
+constexpr uint32_t DATA_SIZE = 0x10000;
+constexpr uint32_t TEXT_BUF_SIZE = DATA_SIZE + 1;
+
 // Little-endian words at a 16-bit offset of a 64 KiB space: one load or store
 // at any address but 0xFFFF, whose high byte is at address 0.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -84,6 +90,12 @@ size_t DataStrlen(uint16_t addr);
 // The processor and its run loop.
 uint8_t KT_run();
 void ktgo2();
+// Executes the one instruction at PC from its raw bytes, serving a system
+// call as KT_run does; returns -1, or the opcode when it is undefined (PC is
+// then past it). For a debugger that stops between instructions.
+int KT_step();
+// The trace build's line for the instruction at pc (vm/trace.cpp).
+void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
 
 #ifdef ZOK_FUZZ
 // Fuzz build: instructions executed in this run and the budget after which

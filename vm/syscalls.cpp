@@ -9,7 +9,7 @@
 #include "vm/host.h"
 #include "vm/machine.h"
 
-#define SYSCALL(num, name, fn) {num, #name, fn},
+#define SYSCALL(num, name, fn, ...) {num, #name, fn},
 constexpr LibEntry LibFuns[LIB_COUNT] = {
 #include "vm/syscalls.def"
 };

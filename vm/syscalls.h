@@ -17,7 +17,7 @@ extern uint16_t LibFunSiz;  // numbers below this may be called
 extern uint8_t KT_Lib;      // number of the call being served
 extern uint16_t UniMem;     // data address of the heap work area
 
-#define SYSCALL(num, name, fn) void fn();
+#define SYSCALL(num, name, fn, ...) void fn();
 #include "vm/syscalls.def"
 #undef SYSCALL
 

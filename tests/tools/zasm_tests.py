@@ -214,7 +214,7 @@ ERRORS = [
     ("db '\\q'", 1, "unknown escape"),
     ("dw 1/0", 1, "division by zero"),
     ("ds later\nlater:", 1, "ds"),
-    ("x = y + 1\ny = x\ndw x", 3, "itself"),
+    ("x = y + 1\ny = x\ndw x", 1, "itself"),
     (".header\n.raw", 2, ".raw"),
     (".raw\n.ilib 1", 2, ".ilib"),
     ("pop: ret", 1, "reserved"),
@@ -235,6 +235,59 @@ def test_errors():
             fail(what, "message %r does not say %r" % (first, text))
         if out is not None:
             fail(what, "an output file was left behind")
+    test_all_errors_in_one_run()
+    test_command_line()
+
+
+# A file with errors that the first pass sees (unknown mnemonic, bad operand)
+# and errors only the second pass can see (undefined symbol, range): all of
+# them in one run, in line order, one per line.
+MANY_ERRORS = ("ld nowhere\nret\nfoo 1\nld #0x10000\nld [x]\nsjmp far\nds 200\nfar: ret\n"
+               "jmp gone\njmp gone2\n", [
+                   (1, "undefined symbol 'nowhere'"), (3, "unknown mnemonic 'foo'"),
+                   (4, "does not fit"), (5, "bad operand"), (6, "short jump"),
+                   (9, "undefined symbol 'gone'"), (10, "undefined symbol 'gone2'")])
+
+
+def test_all_errors_in_one_run():
+    source, want = MANY_ERRORS
+    status, err, out = assemble(source, "bad.s")
+    got = []
+    for line in err.splitlines():
+        m = re.match(r"^.*bad\.s:(\d+): (.*)$", line)
+        if not m:
+            fail("all errors in one run", "unexpected line %r" % line)
+            return
+        got.append((int(m.group(1)), m.group(2)))
+    if status != 1 or out is not None:
+        fail("all errors in one run", "status %d, output left: %s" % (status, out is not None))
+    if [g[0] for g in got] != [w[0] for w in want]:
+        fail("all errors in one run", "lines %s, want %s" % ([g[0] for g in got], [w[0] for w in want]))
+        return
+    for (line, msg), (_, text) in zip(got, want):
+        if text not in msg:
+            fail("all errors in one run", "line %d says %r, want %r" % (line, msg, text))
+    # More than 50 errors: the first 50 in line order, then one closing line.
+    status, err, out = assemble("".join("foo%d\n" % i for i in range(60)), "bad.s")
+    lines = err.splitlines()
+    if len(lines) != 51 or not lines[49].endswith("bad.s:50: unknown mnemonic 'foo49'") \
+            or "more than 50 errors" not in lines[50]:
+        fail("more than 50 errors", "got %d lines, last %r" % (len(lines), lines[-1:]))
+
+
+def test_command_line():
+    """--help and --version on standard output with status 0; misuse on standard error."""
+    for tool in (ARGS.zasm, ARGS.zdis):
+        name = os.path.basename(tool)
+        r = subprocess.run([tool, "--help"], capture_output=True, text=True)
+        if r.returncode != 0 or not r.stdout.startswith("usage: %s " % name) or r.stderr:
+            fail("%s --help" % name, "status %d, stdout %r, stderr %r" % (r.returncode, r.stdout[:40], r.stderr))
+        r = subprocess.run([tool, "--version"], capture_output=True, text=True)
+        if r.returncode != 0 or not re.match(r"^%s \(zok\) \d+\.\d+\.\d+\n$" % name, r.stdout):
+            fail("%s --version" % name, "status %d, stdout %r" % (r.returncode, r.stdout))
+        r = subprocess.run([tool, "--bogus"], capture_output=True, text=True)
+        if r.returncode != 1 or r.stdout or not r.stderr.startswith("usage: "):
+            fail("%s --bogus" % name, "status %d, stdout %r, stderr %r" % (r.returncode, r.stdout, r.stderr))
 
 
 # ---- round trip ----
