@@ -74,7 +74,7 @@ uint8_t KBhit() {
     KBtty();
     if (KBpend) return KBpend;
     // What the program wrote must be visible while it waits for the user.
-    fflush(stdout);
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
     // Raw mode waits while zok is in the background; it comes with the
     // foreground.
     if (!TermHoldsRaw()) TermRaw();

@@ -77,19 +77,12 @@ static void catch_stop(int sig, void (*handler)(int)) {
     sigaction(sig, &act, nullptr);
 }
 
-// A signal the user's shell had ignored stays ignored, unless always is set.
-// The action found is kept for the handler to hand the signal on to; an
-// ignored one is replaced by the default, so that the signal still ends zok.
-static void catch_ending(int sig, bool always = false) {
+// A signal the user's shell had ignored stays ignored. The action found is
+// kept for the handler to hand the signal on to.
+static void catch_ending(int sig) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) != 0) return;
-    bool ignored = ignored_now(old);
-    if (ignored && !always) return;
-    if (ignored) {
-        old = {};
-        old.sa_handler = SIG_DFL;
-        sigemptyset(&old.sa_mask);
-    }
+    if (ignored_now(old)) return;
     Before[sig] = old;
     struct sigaction act = {};
     act.sa_sigaction = on_ending_signal;
@@ -115,10 +108,8 @@ void ConsoleInit() {
     use_handler_stack();
     const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     for (int sig : fatal) catch_ending(sig);
-    // A broken pipe on standard output ends the process quietly, as SIGPIPE
-    // does by default, with the terminal given back; even when the parent
-    // ignored SIGPIPE, for otherwise a program would run on writing nowhere.
-    catch_ending(SIGPIPE, true);
+    // SIGPIPE is caught by CatchClosedPipe (vm/host.cpp), which main calls
+    // next: the program's files are closed before the process ends by it.
     // A file grown past the host's file size limit must fail the write (the
     // call's failure result), not end the process with the other streams'
     // buffered data lost and the terminal left raw.

@@ -120,6 +120,10 @@ FULL_CASES = [
          src=prog(call("puts", "#seen") + call("fflush", "#2")
                   + "        push #0\n        sys halt\n"),
          stdout_to="/dev/full", status=255, stderr=FULL),
+    # A key poll flushes standard output too: its failure keeps the reason.
+    case("full standard output: a failure met by a key poll's flush is reported with its reason",
+         src=prog(call("puts", "#seen") + call("kbhit") + "        push #0\n        sys halt\n"),
+         stdout_to="/dev/full", status=255, stderr=FULL),
     case("full standard output: files are still written",
          src=prog(WRITE_KEPT + call("puts", "#seen")), stdout_to="/dev/full", status=255,
          stderr=FULL, expect_files=KEPT),
