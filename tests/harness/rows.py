@@ -13,11 +13,16 @@ whose output first differs from what its row expects.
   code_rows(rows, show)
       one line of rows from (code, value) pairs, each named by its code, its
       code followed by show, which prints ACC.
+  shown(label, code, expected, after="")
+      a row of a zfiles program whose code ends by showing ACC; after runs
+      silently behind it.
+  on(label, name, *args, expected, after="")
+      a row that makes system call name and shows its result.
   steps_check(steps, also=None)
       the check of that rule for steps already named: (where, label, text)
       in order; also is a further check run when the output is right.
 """
-from zfiles import NL
+from zfiles import NL, SHOW, call
 from zoktest import case
 
 
@@ -29,6 +34,14 @@ def expected_text(expected):
         return expected
     values = expected if isinstance(expected, tuple) else (expected,)
     return "".join("%04X " % (v & 0xFFFF) for v in values)
+
+
+def shown(label, code, expected, after=""):
+    return (label, code + SHOW + after, expected)
+
+
+def on(label, name, *args, expected, after=""):
+    return shown(label, call(name, *args), expected, after)
 
 
 def _steps(lines, newlines=True):
