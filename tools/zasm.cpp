@@ -439,7 +439,7 @@ static bool reserved(const std::string &name)
 static bool may_define(const std::string &name, SymKind kind)
 {
     static const char *const noun[] = {"label", "constant"};
-    static const char *const duplicate[] = {"label", "symbol"};
+    static const char *const duplicate[] = {"label", "symbol"};  // a constant may meet a label
     if (Pass == 2)
         return false;
     if (reserved(name)) {
