@@ -31,6 +31,10 @@ PATH="$p/bin:$PATH" zok '-?' | grep -q "ZOKLNX.TXT" || fail "zok -? from the PAT
 printf 'init\nsys exit\n.data\ndb 0\n' > t.s
 "$p/bin/zasm" -o t.zok t.s || fail "installed zasm"
 "$p/bin/zdis" t.zok | grep -q "sys" || fail "installed zdis"
+# The installed example sources assemble where they are, their includes beside them.
+"$p/bin/zasm" -o primes.zok "$p/share/doc/zok/examples/primes.s" || fail "installed primes.s"
+out=$("$p/bin/zok" primes)
+[ "${out:0:8}" = "2 3 5 7 " ] || fail "the installed primes.s printed '$out'"
 "$p/bin/zokcfg" --list "$p/lib/zok/zok" >/dev/null || fail "installed zokcfg"
 bash -c "source '$p/share/bash-completion/completions/zok'; complete -p zok zasm zdis zokcfg" >/dev/null \
   || fail "completions do not load"

@@ -60,9 +60,12 @@ ZASM = None
 CLOSED_PIPE = "closed pipe"
 
 # Small routines that test programs append to their code: phex prints ACC as
-# four hex digits, pdec prints ACC in unsigned decimal, pstr prints the text at
-# INDEX, pch prints ACC's low byte, psp a blank and pnl a newline. They use
-# only the processor's port 0, so they work before and without the library.
+# four hex digits, pdec (examples/pdec.inc) prints ACC in unsigned decimal,
+# pstr prints the text at INDEX, pch prints ACC's low byte, psp a blank and pnl
+# a newline. They use only the processor's port 0, so they work before and
+# without the library.
+PDEC_INC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                        "pdec.inc")
 PRELUDE = r"""
 .code
 phex:   st _phv
@@ -82,27 +85,9 @@ _phl:   ld _phv
         st _phn
         jnz _phl
         ret
-pdec:   st _phv
-        clr
-        st _phn
-_pdl:   ld _phv
-        div #10
-        st _phv
-        ldalt
-        add #'0'
-        pusha
-        ld _phn
-        inc
-        st _phn
-        ld _phv
-        jnz _pdl
-_pdo:   ld pop
-        out 0
-        ld _phn
-        dec
-        st _phn
-        jnz _pdo
-        ret
+.data
+_hexd:  db "0123456789ABCDEF"
+include "%s"
 pstr:   ldb [i]
         jz _psd
         out 0
@@ -119,12 +104,10 @@ psp:    ld #' '
 pnl:    ld #10
         out 0
         ret
-.data
-_hexd:  db "0123456789ABCDEF"
-_phv:   dw 0
-_phn:   dw 0
+_phv = pdec_val         ; phex works in pdec's two words
+_phn = pdec_digits
 .code
-"""
+""" % PDEC_INC.replace("\\", "\\\\").replace('"', '\\"')
 
 # Prints every string of the argument frame, the path first, each in <...>.
 SHOW_ARGS = """
