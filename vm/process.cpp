@@ -225,7 +225,7 @@ void LIBabort() {
     // The first program's abort must not report success: end the process
     // as its run loop would, closing streams and writing the closing
     // newline, but with status 255.
-    for (uint16_t n = 4; n <= 20; n++) Xclose(n);
+    XcloseFiles();
     Pc('\n');
     Exit(255);
 }
