@@ -93,7 +93,7 @@ static uint16_t open_host(OpenMode *m, const char *name, bool *attempted) {
     *attempted = true;
     char mode[MODE_SIZE];
     open_mode(m, mode);
-    OSfiles[slot] = UFopen(DRwork, mode);
+    OSfiles[slot] = UFopen(DRwork, mode, DRbas);  // DRbas: the resolved drive's root
     return OSfiles[slot] ? (uint16_t)(slot + 1) : 0;
 }
 
