@@ -10,6 +10,14 @@
 
 static bool captured(uint16_t n) { return CapFile && is_standard_stream(n); }
 
+// The host stream to read stream n from; standard input read through a
+// stream first leaves raw keyboard mode.
+static FILE *read_host(uint16_t n) {
+    FILE *f = Xhost(n);
+    if (f && n == 1) KBstd();
+    return f;
+}
+
 uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
     KT_charge(length);  // the fuzz build's work budget; nothing otherwise
     if (is_ram_stream(stream)) {
@@ -35,9 +43,8 @@ uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream) {
         }
         return done;
     }
-    FILE *f = Xhost(stream);
+    FILE *f = read_host(stream);
     if (!f) return 0;
-    if (stream == 1) KBstd();
     return (uint16_t)fread(buffer, 1, length, f);
 }
 
@@ -91,9 +98,8 @@ static uint8_t read_text_line(char *buffer, uint16_t size, uint16_t stream, uint
             buffer[n++] = (char)c;
         got = (n || c == '\n') ? 0xFF : 0;
     } else {
-        FILE *f = Xhost(stream);
+        FILE *f = read_host(stream);
         if (!f) return 0;
-        if (stream == 1) KBstd();
         int c = 0;
         while (n < size && (c = getc_unlocked(f)) != EOF && c != '\n')
             if (c != '\r') buffer[n++] = (char)c;
@@ -189,9 +195,8 @@ void LIBgetc() {
         ACC = RDgetc(ram_file(n));
         return;
     }
-    FILE *f = Xhost(n);
+    FILE *f = read_host(n);
     if (!f) return;
-    if (n == 1) KBstd();
     ACC = XgetcFile(f);
 }
 
