@@ -55,12 +55,8 @@ static uint16_t normalise_below_root() {
         DRwork[DRbas] = 0;
         return DRbas;
     }
-    size_t out = DRbas;  // DRwork[DRbas - 1] is the root's slash
-    for (size_t in = DRbas; in < len; in++) {
-        char c = (char)ISdir((unsigned char)DRwork[in]);
-        if (c == '/' && DRwork[out - 1] == '/') continue;
-        DRwork[out++] = c;
-    }
+    // DRwork[DRbas - 1] is the root's slash: a separator right below it folds into it.
+    size_t out = fold_separators(DRwork, DRbas, len);
     if (DRwork[out - 1] != '/') {
         if (out >= BUF_SIZE - 1) return 0;
         DRwork[out++] = '/';

@@ -20,6 +20,12 @@ extern uint8_t DRcur;                  // current-directory length of the workin
 // and closes a directory search in progress. Used only by the fuzz harness between inputs.
 void FsReset();
 
+// The two separator rules of program paths. A slash or a backslash ends a
+// path component; a drive's colon as well ends the directory part of a name,
+// so a name holding any of the three is never looked for in a home directory.
+inline bool is_slash(char c) { return c == '/' || c == '\\'; }
+inline bool is_slash_or_colon(char c) { return is_slash(c) || c == ':'; }
+
 // Table operations: true is 0xFF, false is 0.
 uint8_t ISdrive(int c);  // 0..25 for a letter of either case, 255 otherwise
 int ISdir(int c);        // a backslash reads as a slash
@@ -46,9 +52,10 @@ uint8_t DResolve(const char *path);
 uint8_t DResolveAt(uint16_t addr);
 
 // Opens a host file by name through the file-name translation mode; the case
-// of the path changes only from offset DRbas on. A path of more than 127
-// characters is not opened.
-FILE *UFopen(const char *path, const char *mode);
+// of the path changes only from offset root on, so a drive's mapped root
+// (DRbas after DResolve) is never altered; 0 exposes the whole path. A path
+// of more than 127 characters is not opened.
+FILE *UFopen(const char *path, const char *mode, size_t root);
 
 // ASCII case conversion in place, for host texts and for texts in the data
 // space (wrapping, at most 65536 bytes).
@@ -59,3 +66,8 @@ void StrlwrAt(uint16_t addr);
 // Folds the file name at a data address in place into host form: lower case,
 // slashes, no runs of separators.
 void FIXfile(uint16_t addr);
+// The separator folding of host texts: from start to end or the first NUL,
+// backslashes become slashes and a slash that follows a slash already
+// written (also one just before start) is dropped, so every run becomes one
+// slash. Returns the new end; writes no NUL.
+size_t fold_separators(char *text, size_t start, size_t end);

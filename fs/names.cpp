@@ -1,53 +1,58 @@
 // Host file names: the file-name translation mode, which lets programs name
-// files in any case on a host whose names are case-sensitive, and the ASCII
-// case converters.
+// files in any case on a host whose names are case-sensitive, the case
+// converters of texts and the folding of separators.
 #include <cstring>
 
 #include "fs/fs.h"
+#include "lib/lib.h"
 #include "options/options.h"
 #include "vm/machine.h"
 
-static char to_upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 32) : c; }
-static char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c; }
-
+// Every case conversion here is the library's single-byte rule.
 void Strupr(char *text) {
-    for (; *text; text++) *text = to_upper(*text);
+    for (; *text; text++) *text = (char)Toupper((uint8_t)*text);
 }
 
 void Strlwr(char *text) {
-    for (; *text; text++) *text = to_lower(*text);
+    for (; *text; text++) *text = (char)Tolower((uint8_t)*text);
 }
 
-void StruprAt(uint16_t addr) {
-    for (size_t n = 0; n < 0x10000u; n++, addr++) {
-        char c = (char)RDmem1(addr);
+// Converts the text at a data address in place, byte by byte with rule.
+static void convert_at(uint16_t addr, uint8_t (*rule)(uint8_t)) {
+    for (size_t n = 0; n < DATA_SIZE; n++, addr++) {
+        uint8_t c = RDmem1(addr);
         if (!c) return;
-        WRmem1(addr, (uint8_t)to_upper(c));
+        WRmem1(addr, rule(c));
     }
 }
 
-void StrlwrAt(uint16_t addr) {
-    for (size_t n = 0; n < 0x10000u; n++, addr++) {
-        char c = (char)RDmem1(addr);
-        if (!c) return;
-        WRmem1(addr, (uint8_t)to_lower(c));
+void StruprAt(uint16_t addr) { convert_at(addr, Toupper); }
+
+void StrlwrAt(uint16_t addr) { convert_at(addr, Tolower); }
+
+size_t fold_separators(char *text, size_t start, size_t end) {
+    size_t out = start;
+    for (size_t in = start; in < end && text[in]; in++) {
+        char c = (char)ISdir((unsigned char)text[in]);
+        if (c == '/' && out > 0 && text[out - 1] == '/') continue;
+        text[out++] = c;
     }
+    return out;
 }
 
-// One pass with a read and a write position: the write position stays put
-// on a separator that another separator follows, so a run becomes one slash.
+// Room for a whole data space and a NUL.
+static char FoldText[TEXT_BUF_SIZE];
+
+// Folded in a host copy, with the result of one pass in place with a read
+// and a write position: the name only gets shorter, and the bytes after its
+// new NUL stay as they were. A name without a NUL in the data space is
+// folded as its 65536 bytes and gets none.
 void FIXfile(uint16_t addr) {
-    uint16_t out = addr;
-    for (size_t n = 0; n < 0x10000u; n++) {
-        uint16_t in = (uint16_t)(addr + n);
-        char c = to_lower((char)RDmem1(in));
-        WRmem1(out, (uint8_t)c);
-        if (!c) return;
-        if (c == '\\') WRmem1(out, '/');
-        char next = (char)RDmem1((uint16_t)(in + 1));
-        bool run = (c == '/' || c == '\\') && (next == '/' || next == '\\');
-        if (!run) out++;
-    }
+    size_t len = DataString(FoldText, sizeof FoldText, addr);
+    Strlwr(FoldText);
+    size_t out = fold_separators(FoldText, 0, len);
+    FoldText[out] = 0;
+    DataWrite(addr, FoldText, len < DATA_SIZE ? out + 1 : out);
 }
 
 // Notes which cases of letters the region holds, as retry bits: lower-case
@@ -61,12 +66,12 @@ static uint8_t retry_bits(const char *region) {
     return bits;
 }
 
-FILE *UFopen(const char *path, const char *mode) {
+FILE *UFopen(const char *path, const char *mode, size_t root) {
     char name[BUF_SIZE];
     size_t len = strlen(path);
     if (len >= BUF_SIZE) return nullptr;
     memcpy(name, path, len + 1);
-    char *region = name + (DRbas < len ? DRbas : len);
+    char *region = name + (root < len ? root : len);
     uint8_t policy = Opt;
     uint8_t found = (policy & OPT_RECOVER) ? retry_bits(region) : 0;
     for (;;) {

@@ -6,8 +6,6 @@
 #include "fs/fs.h"
 #include "vm/machine.h"
 
-static bool is_separator(char c) { return c == '/' || c == '\\'; }
-
 // Steps the write position back over the last directory for "..". False when
 // that would leave the drive's root.
 static bool climb(size_t *pos) {
@@ -30,14 +28,14 @@ uint8_t DResolve(const char *path) {
     }
     if (!DRget()) return 0;
     size_t pos = DRcur;
-    if (is_separator(*path)) {
+    if (is_slash(*path)) {
         path++;
         pos = DRbas;
     }
     char comp[BUF_SIZE];
     for (;;) {
         size_t len = 0;
-        while (*path && !is_separator(*path)) {
+        while (*path && !is_slash(*path)) {
             if (len >= BUF_SIZE - 1) return 0;
             comp[len++] = *path++;
         }
@@ -71,7 +69,7 @@ uint8_t DResolve(const char *path) {
 }
 
 // Room for any NUL-terminated text of the data space.
-static char PathText[0x10000 + 1];
+static char PathText[TEXT_BUF_SIZE];
 
 uint8_t DResolveAt(uint16_t addr) {
     DataString(PathText, sizeof PathText, addr);
@@ -79,12 +77,7 @@ uint8_t DResolveAt(uint16_t addr) {
 }
 
 uint16_t DRworkF(uint8_t flag) {
-    size_t out = 0;
-    for (size_t in = 0; in < BUF_SIZE && DRwork[in]; in++) {
-        char c = (char)ISdir((unsigned char)DRwork[in]);
-        if (c == '/' && out > 0 && DRwork[out - 1] == '/') continue;
-        DRwork[out++] = c;
-    }
+    size_t out = fold_separators(DRwork, 0, BUF_SIZE);
     if (out > BUF_SIZE - 1) out = BUF_SIZE - 1;  // a text without its NUL: keep 127
     if (flag && (out == 0 || DRwork[out - 1] != '/')) {
         if (out == BUF_SIZE - 1) {

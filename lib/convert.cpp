@@ -16,7 +16,7 @@ uint32_t AtoV(uint16_t text, uint16_t base) {
     uint32_t pos = negative ? 1 : 0;
     uint32_t value = 0;
     // A text of digits that fills the data space ends after one lap.
-    for (; pos < 0x10000u; pos++) {
+    for (; pos < DATA_SIZE; pos++) {
         uint16_t d = digit_value(RDmem1((uint16_t)(text + pos)));
         if (d >= base) break;  // also ends at a non-digit (0xFFFF)
         value = value * base + d;

@@ -6,8 +6,6 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { DATA_SIZE = 0x10000 };
-
 // Where the formatter writes: a host buffer or the data space, and how many
 // characters fit there before the NUL.
 static char *OutHost;
@@ -247,6 +245,8 @@ void LIB_format_() {
     ACC = _LIBformatData_(Arg0());
 }
 
+// While the program runs, Buffer is these calls' scratch: the loader has
+// finished with it, and refills it only while LIBexec loads a program.
 void LIBprintf() {
     VAstart();
     uint16_t len = _LIBformat_(Buffer);
@@ -284,7 +284,7 @@ void LIBfscanf() {
 }
 
 // The input text is copied first: the destinations may lie inside it.
-static char ScanInput[DATA_SIZE + 1];
+static char ScanInput[TEXT_BUF_SIZE];
 
 void LIBsscanf() {
     VAstart();

@@ -5,7 +5,7 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { TAG_END = 0, TAG_FREE = 1, TAG_USED = 2, HEADER = 3, DATA_SIZE = 0x10000 };
+enum { TAG_END = 0, TAG_FREE = 1, TAG_USED = 2, HEADER = 3 };
 
 static uint16_t heap_start() { return (uint16_t)(UniMem + 6); }
 static uint16_t block_size(uint16_t h) { return RDmem2((uint16_t)(h + 1)); }

@@ -7,8 +7,6 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-enum { DATA_SIZE = 0x10000 };
-
 // Host copies for the calls that search: big enough for a whole data space.
 static uint8_t SearchText[DATA_SIZE];
 static uint8_t SearchPattern[DATA_SIZE];
@@ -58,20 +56,19 @@ void LIBstrcat() {
     ACC = dst;
 }
 
-static uint16_t compare_bytes(uint8_t a, uint8_t b) { return a < b ? 0xFFFF : a > b ? 1 : 0; }
-
-void LIBstrcmp() {
-    uint16_t a = Arg1(), b = Arg0();
-    ACC = 0;
-    for (uint32_t i = 0; i < DATA_SIZE; i++) {
+// Compares count bytes at a and b, stopping early at a NUL both share when
+// at_nul is set: 0xFFFF when the first differing byte is smaller at a, 1
+// when it is larger, 0 when none differs.
+static uint16_t compare_bytes(uint16_t a, uint16_t b, uint32_t count, bool at_nul) {
+    for (uint32_t i = 0; i < count; i++) {
         uint8_t ca = RDmem1((uint16_t)(a + i)), cb = RDmem1((uint16_t)(b + i));
-        if (ca != cb) {
-            ACC = compare_bytes(ca, cb);
-            return;
-        }
-        if (ca == 0) return;
+        if (ca != cb) return ca < cb ? 0xFFFF : 1;
+        if (at_nul && ca == 0) return 0;
     }
+    return 0;
 }
+
+void LIBstrcmp() { ACC = compare_bytes(Arg1(), Arg0(), DATA_SIZE, true); }
 
 uint16_t Strbeg(uint16_t string, uint16_t prefix) {
     for (uint32_t i = 0; i < DATA_SIZE; i++) {
@@ -151,17 +148,7 @@ void LIBmemchr() {
         }
 }
 
-void LIBmemcmp() {
-    uint16_t a = Arg2(), b = Arg1(), count = Arg0();
-    ACC = 0;
-    for (uint32_t i = 0; i < count; i++) {
-        uint8_t ca = RDmem1((uint16_t)(a + i)), cb = RDmem1((uint16_t)(b + i));
-        if (ca != cb) {
-            ACC = compare_bytes(ca, cb);
-            return;
-        }
-    }
-}
+void LIBmemcmp() { ACC = compare_bytes(Arg2(), Arg1(), Arg0(), false); }
 
 // The source string is in slot 0, as for the other two-operand string calls.
 void LIBstpcpy() { ACC = copy_string(Arg1(), Arg0()); }

@@ -41,14 +41,14 @@ void LIBget_time() {
 // Copies text with its NUL to addr; a text that would run past the end of the
 // data space is cut there, its last byte becoming the NUL.
 static void copy_value(uint16_t addr, const char *text) {
-    size_t room = 0x10000u - addr;
+    size_t room = DATA_SIZE - addr;
     size_t len = strlen(text);
     if (len >= room) len = room - 1;
     DataWrite(addr, text, len);
     WRmem1((uint16_t)(addr + len), 0);
 }
 
-static char EnvName[0x10000 + 1];
+static char EnvName[TEXT_BUF_SIZE];
 
 void LIBgetenv() {
     uint16_t buffer = Arg0();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fs/fs.h"
+#include "lib/lib.h"
 #include "vm/host.h"
 
 uint8_t Opt;
@@ -22,10 +23,6 @@ __attribute__((used)) char _ARG_[ARG_SIZE] = {'d', '{', '{', '{'};
 // even when the patched texts fill all 100 bytes, so the walk never leaves it.
 static char ArgTexts[ARG_TEXTS + 2];
 
-static char upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 32) : c; }
-
-static bool is_separator(char c) { return c == '/' || c == ':' || c == '\\'; }
-
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A value is used as a whole or not at all: one that does not fit its
@@ -41,13 +38,13 @@ static bool ini_path_fits(const char *name) {
     bool has_dir = false, has_ext = false;
     size_t len = 0;
     for (const char *p = name; *p; p++, len++) {
-        if (is_separator(*p)) has_dir = true, has_ext = false;
+        if (is_slash_or_colon(*p)) has_dir = true, has_ext = false;
         else if (*p == '.') has_ext = true;
     }
     if (!has_dir) {
         size_t dir = 0;
         while (HomeDir[dir] && HomeDir[dir] != ';') dir++;
-        if (dir && !is_separator(HomeDir[dir - 1])) dir++;
+        if (dir && !is_slash_or_colon(HomeDir[dir - 1])) dir++;
         len += dir;
     }
     if (!has_ext) len += 4;
@@ -74,14 +71,14 @@ static void option_home(const char *value) {
 static void option_ini(const char *value) {
     if (Buffer[0]) Xhelp();
     if (!ini_path_fits(value)) Xhelp();
-    Ptr = nullptr;  // the name goes under the first home directory
-    Home(Buffer, value, ".ini");
+    const char *list = nullptr;  // the name goes under the first home directory
+    Home(Buffer, value, ".ini", &list);
 }
 
 void CmdArg() {
     if (*Ptr++ != '-') Xhelp();
     for (;;) {
-        char letter = upper(*Ptr++);
+        char letter = (char)Toupper((uint8_t)*Ptr++);
         const char *value = Ptr;
         switch (letter) {
         case '$': Opt |= OPT_DEBUG; break;
@@ -123,8 +120,8 @@ static void ini_line() {
 static FILE *IniFile;
 
 void load_ini() {
-    DRbas = 0;  // the whole name is subject to the translation mode
-    FILE *file = IniFile = UFopen(Buffer, "rvq");
+    // The whole name is subject to the translation mode.
+    FILE *file = IniFile = UFopen(Buffer, "rvq", 0);
     if (!file) {
         Ps("?");
         Ps(Buffer);

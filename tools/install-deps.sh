@@ -8,6 +8,11 @@ command -v make >/dev/null || missing+=(make)
 command -v python3 >/dev/null || missing+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v tmux >/dev/null || missing+=(tmux)   # the terminal tests drive a form in tmux
+# The man-page lint (test docs_man_lint) and the Debian package (cpack -G DEB
+# with dpkg-shlibdeps, which needs file).
+command -v mandoc >/dev/null || missing+=(mandoc)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v file >/dev/null || missing+=(file)
 # The fuzz targets: clang with libFuzzer and the sanitizer run-times.
 command -v clang++ >/dev/null || missing+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-14-dev)

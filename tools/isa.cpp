@@ -54,7 +54,7 @@ struct SysName {
 
 // The names come from the interpreter's own table, so the tools cannot drift
 // from it.
-#define SYSCALL(n, name, fn) {n, #name},
+#define SYSCALL(n, name, fn, ...) {n, #name},
 static const SysName SysNames[] = {
 #include "vm/syscalls.def"
 };

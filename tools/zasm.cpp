@@ -4,8 +4,9 @@
 //
 // Two passes over the source: pass 1 fixes the size of every statement and the
 // address of every label (sizes depend on the syntax alone, never on values),
-// pass 2 evaluates the operands and produces the bytes. The syntax is described
-// in docs/assembler.md.
+// pass 2 evaluates the operands and produces the bytes. Both run over the source
+// with its `include` lines already replaced by the files they name. The syntax
+// is described in docs/assembler.md.
 #include "tools/isa.h"
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 typedef long long Num;
@@ -27,15 +29,25 @@ struct Symbol {
     SymKind kind;
     Num value;         // a label's address, a resolved constant's value
     std::string expr;  // a constant's expression, evaluated when first needed
-    int line;          // where it was defined
+    int at;            // where it was defined: an index in Lines
     bool resolved;     // constant: value is final
     bool busy;         // constant: being evaluated (catches self-reference)
 };
 
 static const Num OutputLimit = 16 << 20;  // guards against runaway `ds`
 
+// The source with its includes expanded: each line remembers the file and
+// the line it came from, so that errors name the included file.
+struct SourceLine {
+    int file;  // index in FileNames
+    int line;  // 1-based, in that file
+    std::string text;
+};
+
 static std::string SrcName;
-static int LineNo;
+static std::vector<std::string> FileNames;  // [0] is SrcName
+static std::vector<SourceLine> Lines;
+static int At;              // index in Lines of the line being assembled
 static int Pass;            // 1: sizes and labels, 2: values and bytes
 static int ErrorCount;
 static bool LineFailed;     // this line has reported an error: keep quiet
@@ -53,20 +65,42 @@ static int ConstDepth;      // > 0 while a constant's expression is evaluated
 
 static void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Reports an error at the current line; only the first one of a line, because
-// later ones are usually consequences of it.
+// Errors wait here, one per line and keyed by the line's index in Lines, until
+// both passes are done: then every error is reported at once, in source order.
+static std::map<int, std::string> Errors;
+enum { MAX_ERRORS = 50 };
+
+// Records an error at the current line; only the first one of a line, because
+// later ones (in this pass or the next) are usually consequences of it.
 static void error(const char *fmt, ...)
 {
     if (LineFailed)
         return;
     LineFailed = true;
     ErrorCount++;
-    fprintf(stderr, "%s:%d: ", SrcName.c_str(), LineNo);
+    char text[512];
     va_list ap;
     va_start(ap, fmt);
-    vfprintf(stderr, fmt, ap);
+    vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
-    fputc('\n', stderr);
+    Errors.emplace(At, text);
+}
+
+static const SourceLine &line_at(int at) { return Lines[(size_t)at]; }
+
+static void report_errors()
+{
+    int shown = 0;
+    for (const auto &e : Errors) {
+        if (shown++ == MAX_ERRORS) {
+            fprintf(stderr, "%s: more than %d errors; the rest are not shown\n", SrcName.c_str(),
+                    MAX_ERRORS);
+            break;
+        }
+        const SourceLine &l = line_at(e.first);
+        fprintf(stderr, "%s:%d: %s\n", FileNames[(size_t)l.file].c_str(), l.line,
+                e.second.c_str());
+    }
 }
 
 // ---- Lexical helpers ----
@@ -400,37 +434,43 @@ static bool reserved(const std::string &name)
     return name == "__end" || lower(name) == "pop";
 }
 
-static void define_label(const std::string &name)
+// Both kinds of definition are made in pass 1, under the same rules: a name
+// that is reserved or already defined is refused with an error.
+static bool may_define(const std::string &name, SymKind kind)
 {
+    static const char *const noun[] = {"label", "constant"};
+    static const char *const duplicate[] = {"label", "symbol"};  // a constant may meet a label
     if (Pass == 2)
-        return;
+        return false;
     if (reserved(name)) {
-        error("'%s' is reserved and cannot be a label", name.c_str());
-        return;
+        error("'%s' is reserved and cannot be a %s", name.c_str(), noun[kind]);
+        return false;
     }
     auto it = Symbols.find(name);
-    if (it != Symbols.end()) {
-        error("duplicate label '%s' (first defined on line %d)", name.c_str(), it->second.line);
-        return;
-    }
-    Symbols[name] = Symbol{SYM_LABEL, Here, "", LineNo, true, false};
+    if (it == Symbols.end())
+        return true;
+    const SourceLine &first = line_at(it->second.at);
+    if (first.file == line_at(At).file)
+        error("duplicate %s '%s' (first defined on line %d)", duplicate[kind], name.c_str(),
+              first.line);
+    else
+        error("duplicate %s '%s' (first defined at %s:%d)", duplicate[kind], name.c_str(),
+              FileNames[(size_t)first.file].c_str(), first.line);
+    return false;
+}
+
+static void define_label(const std::string &name)
+{
+    if (may_define(name, SYM_LABEL))
+        Symbols[name] = Symbol{SYM_LABEL, Here, "", At, true, false};
 }
 
 // name = expr: the expression is kept as text and evaluated when first needed,
 // so it may refer to labels further on.
 static void define_constant(const std::string &name, const char *p)
 {
-    if (Pass == 2)
+    if (!may_define(name, SYM_CONST))
         return;
-    if (reserved(name)) {
-        error("'%s' is reserved and cannot be a constant", name.c_str());
-        return;
-    }
-    auto it = Symbols.find(name);
-    if (it != Symbols.end()) {
-        error("duplicate symbol '%s' (first defined on line %d)", name.c_str(), it->second.line);
-        return;
-    }
     const char *q = p;
     skip_ws(q);
     if (!*q) {
@@ -446,7 +486,7 @@ static void define_constant(const std::string &name, const char *p)
     }
     if (LineFailed)
         return;
-    Symbols[name] = Symbol{SYM_CONST, 0, trim(p), LineNo, false, false};
+    Symbols[name] = Symbol{SYM_CONST, 0, trim(p), At, false, false};
     ConstOrder.push_back(name);
 }
 
@@ -587,30 +627,18 @@ static void single_instruction(const SingleOp *op, const char *p, const std::str
     }
 }
 
-// Items of db, dz and .header: strings and byte expressions separated by commas.
-static void byte_items(const char *p, Bytes &out, const std::string &word)
+// A list of items separated by commas up to the end of the line; item reads
+// one at p and returns false after an error that ends the line.
+template <typename Item>
+static void comma_items(const char *p, const std::string &word, Item item)
 {
     if (at_end(p)) {
         error("missing operand for %s", word.c_str());
         return;
     }
     for (;;) {
-        skip_ws(p);
-        if (*p == '"') {
-            p++;
-            while (*p && *p != '"')
-                out.push_back((unsigned char)read_char(p));
-            if (*p != '"') {
-                error("unterminated string");
-                return;
-            }
-            p++;
-        } else {
-            Num v = expr(p);
-            if (Pass == 2 && (v < -128 || v > 255))
-                error("byte value %lld out of range -128..255", v);
-            out.push_back((unsigned char)(v & 0xFF));
-        }
+        if (!item(p))
+            return;
         skip_ws(p);
         if (*p != ',') {
             expect_end(p, word);
@@ -620,21 +648,37 @@ static void byte_items(const char *p, Bytes &out, const std::string &word)
     }
 }
 
+// Items of db, dz and .header: strings and byte expressions.
+static void byte_items(const char *p, Bytes &out, const std::string &word)
+{
+    comma_items(p, word, [&out](const char *&q) {
+        skip_ws(q);
+        if (*q == '"') {
+            q++;
+            while (*q && *q != '"')
+                out.push_back((unsigned char)read_char(q));
+            if (*q != '"') {
+                error("unterminated string");
+                return false;
+            }
+            q++;
+        } else {
+            Num v = expr(q);
+            if (Pass == 2 && (v < -128 || v > 255))
+                error("byte value %lld out of range -128..255", v);
+            out.push_back((unsigned char)(v & 0xFF));
+        }
+        return true;
+    });
+}
+
+// Items of dw: word expressions.
 static void word_items(const char *p, const std::string &word)
 {
-    if (at_end(p)) {
-        error("missing operand for %s", word.c_str());
-        return;
-    }
-    for (;;) {
-        emit_word(expr(p));
-        skip_ws(p);
-        if (*p != ',') {
-            expect_end(p, word);
-            return;
-        }
-        p++;
-    }
+    comma_items(p, word, [](const char *&q) {
+        emit_word(expr(q));
+        return true;
+    });
 }
 
 // ds n: n zero bytes. n must be known in pass 1, since it fixes addresses.
@@ -714,6 +758,8 @@ static void statement(const std::string &word, const char *p)
         emit_word(Pass == 2 ? DataSize : 0);
         emit(0xFF);
         emit(0);
+    } else if (word == "include") {
+        error("include must stand on a line of its own");
     } else if (word == "push") {
         mode_instruction(find_mode_op("ld"), p, word);
         emit(find_single_op("pusha")->opcode);
@@ -765,7 +811,7 @@ static void assemble_line(const std::string &text)
     }
 }
 
-static void run_pass(int pass, const std::vector<std::string> &lines)
+static void run_pass(int pass)
 {
     Pass = pass;
     Code.clear();
@@ -774,9 +820,9 @@ static void run_pass(int pass, const std::vector<std::string> &lines)
     InData = false;
     Ilib = 0;
     IlibSet = Raw = false;
-    for (size_t i = 0; i < lines.size() && ErrorCount < 50; i++) {
-        LineNo = (int)i + 1;
-        assemble_line(lines[i]);
+    for (size_t i = 0; i < Lines.size() && (int)Errors.size() <= MAX_ERRORS; i++) {
+        At = (int)i;
+        assemble_line(Lines[i].text);
     }
 }
 
@@ -785,21 +831,46 @@ static void resolve_constants()
 {
     Pass = 2;
     for (const std::string &name : ConstOrder) {
-        LineNo = Symbols[name].line;
+        At = Symbols[name].at;
         LineFailed = false;
         Here = 0;
         symbol_value(name);
     }
 }
 
-static bool read_lines(const std::string &path, std::vector<std::string> &lines)
+// ---- Reading the source and its includes ----
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+};
+
+// Reads the lines of a file and tells which file it was. False with errno
+// set when it cannot be opened or read (a directory cannot be read), or when
+// it holds more than `limit` bytes (EFBIG); a negative limit is no limit.
+static bool read_lines(const std::string &path, std::vector<std::string> &lines, FileId &id,
+                       long long limit)
 {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) {
+        int e = errno;
+        fclose(f);
+        errno = e;
+        return false;
+    }
+    id = FileId{st.st_dev, st.st_ino};
     std::string cur;
+    long long size = 0;
     int c;
     while ((c = getc(f)) != EOF) {
+        if (limit >= 0 && ++size > limit) {
+            fclose(f);
+            errno = EFBIG;
+            return false;
+        }
         if (c == '\n') {
             lines.push_back(cur);
             cur.clear();
@@ -807,10 +878,141 @@ static bool read_lines(const std::string &path, std::vector<std::string> &lines)
             cur += (char)c;
         }
     }
+    bool failed = ferror(f) != 0;
+    int e = errno;
+    fclose(f);
+    if (failed) {
+        errno = e;
+        return false;
+    }
     if (!cur.empty())
         lines.push_back(cur);
-    fclose(f);
     return true;
+}
+
+// Limits on what includes may add, so that a file included over and over
+// through several paths ends in an error instead of exhausting the host.
+enum { MAX_INCLUDE_DEPTH = 64, MAX_INCLUDES = 4096 };
+static const long long IncludeBytesLimit = 64LL << 20;
+static long long IncludeBytesLeft = IncludeBytesLimit;
+static int IncludeCount;
+
+// The files being read, outermost first, with their FileNames indexes.
+static std::vector<FileId> OpenIds;
+static std::vector<int> OpenFiles;
+
+// The file name of an include line, or false when the line is not one (a
+// label or a constant named `include` is not). A malformed include line is
+// reported and gives true with an empty name.
+static bool include_line(const std::string &text, std::string &name)
+{
+    std::string line = strip_comment(text);
+    const char *p = line.c_str();
+    skip_ws(p);
+    if (lower(read_ident(p)) != "include")
+        return false;
+    skip_ws(p);
+    if (*p == ':' || *p == '=')
+        return false;
+    name.clear();
+    if (*p != '"') {
+        error("include needs a file name in double quotes");
+        return true;
+    }
+    p++;
+    while (*p && *p != '"')
+        name += (char)read_char(p);
+    if (*p != '"') {
+        error("unterminated string");
+    } else {
+        expect_end(p + 1, "include");
+        if (name.empty() || name.find('\0') != std::string::npos)
+            error("include needs a file name");
+    }
+    if (LineFailed)
+        name.clear();
+    return true;
+}
+
+// An included name counts from the directory of the file that includes it.
+static std::string include_path(const std::string &name, int from)
+{
+    const std::string &base = FileNames[(size_t)from];
+    size_t slash = base.find_last_of('/');
+    if (name[0] == '/' || slash == std::string::npos)
+        return name;
+    return base.substr(0, slash + 1) + name;
+}
+
+static bool is_open(const FileId &id)
+{
+    for (const FileId &o : OpenIds)
+        if (o.dev == id.dev && o.ino == id.ino)
+            return true;
+    return false;
+}
+
+static std::string include_chain(const std::string &last)
+{
+    std::string chain;
+    for (int f : OpenFiles)
+        chain += FileNames[(size_t)f] + " -> ";
+    return chain + last;
+}
+
+static void expand(int file, const std::vector<std::string> &lines);
+
+// Replaces the include line at At by the lines of the file it names.
+static void include_file(const std::string &name, int from)
+{
+    std::string path = include_path(name, from);
+    if ((int)OpenFiles.size() >= MAX_INCLUDE_DEPTH) {
+        error("includes nested more than %d deep", MAX_INCLUDE_DEPTH);
+        return;
+    }
+    if (++IncludeCount > MAX_INCLUDES) {
+        error("more than %d files included", MAX_INCLUDES);
+        return;
+    }
+    std::vector<std::string> lines;
+    FileId id;
+    if (!read_lines(path, lines, id, IncludeBytesLeft)) {
+        if (errno == EFBIG)
+            error("included text exceeds %lld MiB", IncludeBytesLimit >> 20);
+        else
+            error("cannot include %s: %s", path.c_str(), strerror(errno));
+        return;
+    }
+    if (is_open(id)) {
+        error("include cycle: %s", include_chain(path).c_str());
+        return;
+    }
+    for (const std::string &l : lines)
+        IncludeBytesLeft -= (long long)l.size() + 1;
+    FileNames.push_back(path);
+    OpenIds.push_back(id);
+    expand((int)FileNames.size() - 1, lines);
+    OpenIds.pop_back();
+}
+
+// Appends the lines of a file to Lines, each include line replaced by the
+// included file's lines; the include line itself stays as an empty line, the
+// place its errors are reported at.
+static void expand(int file, const std::vector<std::string> &lines)
+{
+    OpenFiles.push_back(file);
+    for (size_t i = 0; i < lines.size(); i++) {
+        At = (int)Lines.size();
+        LineFailed = false;
+        Lines.push_back(SourceLine{file, (int)i + 1, lines[i]});
+        std::string name;
+        if (!include_line(lines[i], name))
+            continue;
+        Lines[(size_t)At].text.clear();
+        if (!name.empty())
+            include_file(name, file);
+    }
+    OpenFiles.pop_back();
 }
 
 static std::string default_output(const std::string &src)
@@ -852,11 +1054,36 @@ static int usage()
     return 1;
 }
 
+static int help()
+{
+    printf("usage: zasm [-o out.zok] source.s\n"
+           "Assembles source.s into a program file for zok (default: source.zok).\n"
+           "\n"
+           "  -o FILE     write the program file to FILE\n"
+           "  --help      show this text and exit\n"
+           "  --version   show the version and exit\n"
+           "\n"
+           "Every error of the file is reported on standard error as FILE:LINE: message,\n"
+           "in line order; then the status is 1 and no program file is left.\n"
+           "See zasm(1) for the source syntax.\n");
+    return 0;
+}
+
+static int version()
+{
+    printf("zasm (zok) %s\n", ZOK_VERSION);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     std::string out;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help")
+            return help();
+        if (a == "--version")
+            return version();
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
         else if (a.size() > 1 && a[0] == '-')
@@ -875,17 +1102,21 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<std::string> lines;
-    if (!read_lines(SrcName, lines)) {
+    FileId id;
+    if (!read_lines(SrcName, lines, id, -1)) {
         fprintf(stderr, "zasm: cannot read %s: %s\n", SrcName.c_str(), strerror(errno));
         return 1;
     }
-    run_pass(1, lines);
-    if (ErrorCount == 0) {
-        DataSize = (Num)Data.size();
-        resolve_constants();
-    }
-    if (ErrorCount == 0)
-        run_pass(2, lines);
+    FileNames.push_back(SrcName);
+    OpenIds.push_back(id);
+    expand(0, lines);
+    // Both passes run even after errors, so that the errors only the second
+    // pass can see (undefined symbols, ranges) are reported with the others.
+    run_pass(1);
+    DataSize = (Num)Data.size();
+    resolve_constants();
+    run_pass(2);
+    report_errors();
     if (ErrorCount == 0 && write_output(out))
         return 0;
     remove(out.c_str());  // never leave a stale or partial program behind

@@ -303,6 +303,21 @@ static bool read_file(const char *path)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        printf("usage: zdis file.zok\n"
+               "Writes the program file as zasm source on standard output; the source\n"
+               "assembles back to the same bytes.\n"
+               "\n"
+               "  --help      show this text and exit\n"
+               "  --version   show the version and exit\n"
+               "\n"
+               "See zdis(1).\n");
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("zdis (zok) %s\n", ZOK_VERSION);
+        return 0;
+    }
     if (argc != 2 || argv[1][0] == '-') {
         fprintf(stderr, "usage: zdis file.zok\n");
         return 1;

@@ -13,8 +13,6 @@
 // never opened.
 static bool HomeOverflow;
 
-static bool is_separator(char c) { return c == '/' || c == ':' || c == '\\'; }
-
 // Appends text to out at *len, keeping room for the NUL.
 static void home_append(char *out, size_t *len, const char *text) {
     for (; *text; text++) {
@@ -26,29 +24,30 @@ static void home_append(char *out, size_t *len, const char *text) {
     }
 }
 
-uint16_t Home(char *out, const char *name, const char *ext) {
+uint16_t Home(char *out, const char *name, const char *ext, const char **list) {
     bool has_dir = false, has_ext = false;
     if (name)
         for (const char *p = name; *p; p++) {
-            if (is_separator(*p)) has_dir = true, has_ext = false;
+            if (is_slash_or_colon(*p)) has_dir = true, has_ext = false;
             else if (*p == '.') has_ext = true;
         }
     size_t len = 0;
     uint16_t result = 15;
     HomeOverflow = false;
     if (!has_dir) {
-        if (!Ptr) Ptr = HomeDir;
+        const char *p = *list ? *list : HomeDir;
         result = 0;
-        while (*Ptr && *Ptr != ';') {
-            if (len < BUF_SIZE - 1) out[len++] = *Ptr;
+        while (*p && *p != ';') {
+            if (len < BUF_SIZE - 1) out[len++] = *p;
             else HomeOverflow = true;
-            Ptr++;
+            p++;
         }
-        if (*Ptr == ';') {
-            Ptr++;
+        if (*p == ';') {
+            p++;
             result = 255;
         }
-        if (len && !is_separator(out[len - 1])) home_append(out, &len, "/");
+        *list = p;
+        if (len && !is_slash_or_colon(out[len - 1])) home_append(out, &len, "/");
     }
     if (name) home_append(out, &len, name);
     if (ext && !has_ext) home_append(out, &len, ext);
@@ -56,8 +55,9 @@ uint16_t Home(char *out, const char *name, const char *ext) {
     return result;
 }
 
+// The loader's open: the whole path is subject to the translation mode.
 static FILE *open_candidate() {
-    return HomeOverflow ? nullptr : UFopen(Buffer, "rb");
+    return HomeOverflow ? nullptr : UFopen(Buffer, "rb", 0);
 }
 
 // Reads one byte of the header; the end of the file reads as 255.
@@ -70,16 +70,18 @@ static uint8_t read_byte(FILE *f, bool *eof) {
     return (uint8_t)c;
 }
 
+// Buffer belongs to the loader from here until the program runs: it holds
+// each candidate path, then the path as opened, which the messages show and
+// the argument frame starts with.
 uint16_t ktgo1(const char *name) {
-    Ptr = "";
-    Home(Buffer, name, ".zok");
-    DRbas = 0;
+    const char *list = "";  // first the name alone
+    Home(Buffer, name, ".zok", &list);
     FILE *f = open_candidate();
     if (!f) {
-        Ptr = nullptr;
+        list = nullptr;  // then along the home-directory list
         uint16_t r;
         do {
-            r = Home(Buffer, name, ".zok");
+            r = Home(Buffer, name, ".zok", &list);
             f = open_candidate();
         } while (!f && (r & 0xF0));
     }
@@ -104,7 +106,7 @@ uint16_t ktgo1(const char *name) {
         Error("!:%s Ilib%u, ZOK Ilib%u", Buffer, ilib, 0);
     }
     uint16_t size = (uint16_t)(lo | (hi << 8));
-    size_t block_size = (size_t)size + 0x10000;
+    size_t block_size = (size_t)size + DATA_SIZE;
     // One byte more: the processor's guard byte after the data space.
     uint8_t *block = (uint8_t *)malloc(block_size + 1);
     if (!block) {
@@ -136,6 +138,12 @@ uint16_t ktgo1(const char *name) {
     return 0;
 }
 
+bool frame_fits(size_t count, size_t bytes) {
+    size_t path = DATA_SIZE - SP;  // the path ktgo1 stacked, with its NUL
+    size_t words = count + 1 + 2;  // the strings' pointers, the path's, argc and argv
+    return path + bytes + 2 * words <= DATA_SIZE && count + 1 <= MAX_ARGS;
+}
+
 void stack_string(const char *text) {
     size_t len = strlen(text) + 1;
     SP = (uint16_t)(SP - len);
@@ -152,9 +160,9 @@ void stack_index(uint16_t end) {
     uint16_t starts[MAX_ARGS];
     unsigned count = 0;
     uint32_t pos = SP;
-    uint32_t stop = end ? end : 0x10000u;
+    uint32_t stop = end ? end : DATA_SIZE;
     while (pos != stop) {
-        if (pos >= 0x10000u || count == MAX_ARGS) Error("!:ArgErr");
+        if (pos >= DATA_SIZE || count == MAX_ARGS) Error("!:ArgErr");
         starts[count++] = (uint16_t)pos;
         pos += DataStrlen((uint16_t)pos) + 1;
     }

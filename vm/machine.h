@@ -17,6 +17,12 @@ extern uint16_t CodeSize; // N of the running program
 
 extern jmp_buf *JmpHome;  // return point of the current run
 
+// The data space holds 65536 bytes: its addresses are 16 bits, and a scan
+// for a NUL gives up after that many. A host copy of any text in it needs
+// one byte more, for the NUL of a text that has none.
+constexpr uint32_t DATA_SIZE = 0x10000;
+constexpr uint32_t TEXT_BUF_SIZE = DATA_SIZE + 1;
+
 // Little-endian words at a 16-bit offset of a 64 KiB space: one load or store
 // at any address but 0xFFFF, whose high byte is at address 0.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

@@ -11,7 +11,7 @@ void DataRead(void *dst, uint16_t addr, size_t len) {
     KT_charge(len);
     uint8_t *out = (uint8_t *)dst;
     while (len) {
-        size_t run = 0x10000u - addr;
+        size_t run = DATA_SIZE - addr;
         if (run > len) run = len;
         memcpy(out, MemData + addr, run);
         out += run;
@@ -24,7 +24,7 @@ void DataWrite(uint16_t addr, const void *src, size_t len) {
     KT_charge(len);
     const uint8_t *in = (const uint8_t *)src;
     while (len) {
-        size_t run = 0x10000u - addr;
+        size_t run = DATA_SIZE - addr;
         if (run > len) run = len;
         memmove(MemData + addr, in, run);
         in += run;
@@ -35,7 +35,7 @@ void DataWrite(uint16_t addr, const void *src, size_t len) {
 
 size_t DataStrlen(uint16_t addr) {
     size_t n = 0;
-    while (n < 0x10000u && MemData[(uint16_t)(addr + n)]) n++;
+    while (n < DATA_SIZE && MemData[(uint16_t)(addr + n)]) n++;
     KT_charge(n);
     return n;
 }
