@@ -152,3 +152,25 @@ void FuzzMountScratch() {
     DRcd = 2;
     snprintf(HomeDir, sizeof HomeDir, "%s/", Scratch);
 }
+
+void FuzzRunProgram() {
+    Opt = OPT_LIMITED;  // limited calls run rather than end the program
+    ResolveMode();
+    FuzzMountScratch();
+    if (ktgo1("p") != 0) return;
+    stack_string("arg");
+    stack_index(0);
+    ktgo2();
+}
+
+size_t FuzzSplitKeys(const uint8_t *data, size_t size, size_t *keys) {
+    static const char mark[] = "|KEYS|";
+    const size_t len = sizeof mark - 1;
+    for (size_t i = 0; i + len <= size; i++)
+        if (memcmp(data + i, mark, len) == 0) {
+            *keys = i + len;
+            return i;
+        }
+    *keys = size;
+    return size;
+}

@@ -28,3 +28,9 @@ void FuzzResetAll();
 // Maps drive C onto the scratch directory as the only drive, makes it the
 // current drive, and points the home-directory list at it too.
 void FuzzMountScratch();
+// Loads p.zok from the scratch directory as start-up does and runs it with
+// one argument, limited calls allowed (fuzz_program, fuzz_forms).
+void FuzzRunProgram();
+// Where the program bytes of an input end: at the first "|KEYS|", after
+// which the keyboard bytes begin (*keys), or at its end.
+size_t FuzzSplitKeys(const uint8_t *data, size_t size, size_t *keys);

@@ -9,12 +9,10 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "options/options.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "vm/host.h"
 #include "vm/machine.h"
 
-static const char KEYS_MARK[] = "|KEYS|";
 static FILE *Capture;  // standard output of a run
 
 struct RunResult {
@@ -31,16 +29,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Capture = tmpfile();
     if (!Capture) abort();
     return 0;
-}
-
-static void run_program() {
-    Opt = OPT_LIMITED;
-    ResolveMode();
-    FuzzMountScratch();
-    if (ktgo1("p") != 0) return;
-    stack_string("arg");
-    stack_index(0);
-    ktgo2();
 }
 
 static uint64_t hash_data() {
@@ -68,7 +56,7 @@ static void run_form(int form, const uint8_t *program, size_t program_len,
     ExitHome = &home;
     r->ended_by_exit = true;
     if (setjmp(home) == 0) {
-        run_program();
+        FuzzRunProgram();
         r->ended_by_exit = false;
     }
     ExitHome = nullptr;
@@ -95,14 +83,8 @@ static void report(const char *what, const RunResult &plain, const RunResult &fa
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    size_t program = size;
-    const size_t mark = sizeof KEYS_MARK - 1;
-    for (size_t i = 0; i + mark <= size; i++)
-        if (memcmp(data + i, KEYS_MARK, mark) == 0) {
-            program = i;
-            break;
-        }
-    size_t keys = program < size ? program + mark : size;
+    size_t keys;
+    size_t program = FuzzSplitKeys(data, size, &keys);
 
     static RunResult plain, fast;
     run_form(0, data, program, data + keys, size - keys, &plain);
