@@ -5,6 +5,12 @@
 // for each of the 256 opcode values, and a debugger can stop in any of them.
 // KT_run keeps the registers in a local KT_Regs and returns only for an
 // undefined opcode; it serves system calls itself.
+//
+// The same bodies run in two forms: the plain one (KT_run_plain, and
+// KT_step for one instruction) decodes every instruction from its bytes; the
+// fast one (KT_run_fast) runs slots decoded once per code address and
+// superinstructions generated from vm/superinsns.def. The comment above
+// KT_Slot says why the fast form gives the same results.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -280,9 +286,9 @@ static KT_INLINE void op_IN(KT_Regs &r, uint16_t port) {
     r.acc = ACC;
 }
 
-// The run loop's dispatch step: serves the system call whose number is the
-// code byte before PC. In the fuzz build each call costs SYS_COST of the
-// instruction budget, as a call may work through the whole data space.
+// Serves system call number with the registers in the globals. In the fuzz
+// and differential builds each call costs SYS_COST of the instruction
+// budget, as one call may work through the whole data space.
 #if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
 #define KT_SYS_COST() (KT_Count += SYS_COST)
 #else
@@ -639,10 +645,9 @@ static KT_INLINE const KT_Slot *KT_fast(KT_Regs &r, const KT_Slot *s, const KT_S
         KT_mode_body<OP>(r, a, (uint16_t)(s - S));
     } else if constexpr (info.group == KT_G_SINGLE) {
         if constexpr (info.flow == KT_F_BRANCH) {
-            constexpr unsigned op = OP;
             bool taken = false;
 #define KT_SINGLE_OP(M, code, opnd, flow, body, rd, wr, eff) \
-    if constexpr (op == (code)) { KT_FAST_##flow(body); }
+    if constexpr (OP == (code)) { KT_FAST_##flow(body); }
 #define KT_FAST_NEXT(body)
 #define KT_FAST_PORT(body)
 #define KT_FAST_SYSCALL(body)

@@ -11,6 +11,9 @@ extern uint16_t PC, SP, ACC, INDEX, Alt;
 extern uint8_t KT_Flags;
 extern uint8_t KT_Opcode;  // the opcode KT_run returned last
 
+// Code below CodeSize is never written while its program runs: the
+// processor's pre-decoded form keeps what it decoded there (vm/cpu.cpp,
+// above KT_Slot). Library calls write the data space only.
 extern uint8_t *MemCode;  // code address 0
 extern uint8_t *MemData;  // data address 0; MemData + 0x10000 is the processor's guard byte
 extern uint16_t CodeSize; // N of the running program
