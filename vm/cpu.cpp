@@ -566,9 +566,19 @@ static int32_t KT_fields(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q
     return target;
 }
 
+// The handlers are labels of KT_run_fast. GCC takes their addresses for
+// addresses of locals when they are stored in a slot table, which lives on
+// the heap; but a label's address is code, valid for as long as the program
+// runs, and the slots are only used by KT_run_fast.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
 // Chooses the handler of the slot at q: a superinstruction when one starts
-// here and fits below n, else the opcode's own, else RAW.
-static void KT_decode(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q,
+// here and fits below n, else the opcode's own, else RAW. Out of line: the
+// handlers' addresses reach it as plain pointers.
+__attribute__((noinline)) static void KT_decode(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q,
                       const void *const *single, const void *const *super, const void *raw) {
     uint8_t op = code[q];
     int32_t target = KT_fields(S, code, n, q);
@@ -747,6 +757,18 @@ static_assert(KT_SUPER_MAX == 768, "KT_SUPER_ALL makes 768 handlers");
 #define KT_FAST_COUNT(k) ((void)0)
 #endif
 
+// Every slot below the code size decodes on first use; the four after it
+// run raw.
+__attribute__((noinline)) static void KT_fill(KT_SlotTable *t, const void *decode, const void *raw) {
+    for (unsigned q = 0; q < t->n; q++) t->slot[q].h = decode;
+    for (unsigned q = t->n; q < (unsigned)t->n + 4; q++) t->slot[q].h = raw;
+    t->filled = true;
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
+
 static uint8_t KT_run_fast(KT_SlotTable *t) {
     static const void *const single[256] = {
 #define KT_FAST_LABEL(n) &&F_##n,
@@ -760,11 +782,7 @@ static uint8_t KT_run_fast(KT_SlotTable *t) {
     };
     KT_Slot *const S = t->slot;
     const uint16_t size = t->n;
-    if (!t->filled) {
-        for (unsigned q = 0; q < size; q++) S[q].h = &&F_DECODE;
-        for (unsigned q = size; q < (unsigned)size + 4; q++) S[q].h = &&F_RAW;
-        t->filled = true;
-    }
+    if (!t->filled) KT_fill(t, &&F_DECODE, &&F_RAW);
     KT_Regs r;
     KT_load(r);
     KT_guard(r.data);
