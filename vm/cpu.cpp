@@ -576,9 +576,8 @@ static int32_t KT_fields(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q
 #endif
 
 // Chooses the handler of the slot at q: a superinstruction when one starts
-// here and fits below n, else the opcode's own, else RAW. Out of line: the
-// handlers' addresses reach it as plain pointers.
-__attribute__((noinline)) static void KT_decode(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q,
+// here and fits below n, else the opcode's own, else RAW.
+static void KT_decode(KT_Slot *S, const uint8_t *code, uint16_t n, uint16_t q,
                       const void *const *single, const void *const *super, const void *raw) {
     uint8_t op = code[q];
     int32_t target = KT_fields(S, code, n, q);
