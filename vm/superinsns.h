@@ -15,6 +15,7 @@ struct KT_SuperTable {
     uint8_t bytes[KT_SUPER_MAX];   // code bytes the pattern covers
     uint16_t first[257];           // patterns of first opcode c: first[c] .. first[c+1]-1
     bool bad;                      // a row breaks the rules (see the .def)
+    unsigned seen;                 // patterns the rows made
 };
 
 // Whether word is one of the blank-separated words of list.
@@ -64,7 +65,19 @@ constexpr bool KT_fusable(unsigned op, bool last) {
     return true;
 }
 
+// The fuzz build (clang, sanitizers and coverage on the whole fast loop)
+// takes one pattern in KT_FUZZ_THIN of every family: with all of them one
+// compile of vm/cpu.cpp takes a quarter of an hour and 2 GB. Every pattern
+// runs the same generated code, and the other builds and their differential
+// test have them all.
+#ifdef ZOK_FUZZ
+enum { KT_FUZZ_THIN = 3 };
+#else
+enum { KT_FUZZ_THIN = 1 };
+#endif
+
 constexpr void KT_add_super(KT_SuperTable &t, const unsigned *ops, unsigned n) {
+    if (++t.seen % KT_FUZZ_THIN != 0) return;
     if (t.count >= KT_SUPER_MAX) {
         t.bad = true;
         return;
