@@ -2,11 +2,15 @@
 // after "|KEYS|", as for fuzz_program), run once on the plain form of the
 // processor and once on the pre-decoded one. The two runs must write the
 // same output, end the same way and leave the same registers and the same
-// data space; otherwise the target aborts.
+// data space; otherwise the target aborts. What the host changes between
+// the runs (the clock, and with it the times of files a run writes) can
+// still make them differ.
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/fuzz/fuzz_common.h"
@@ -44,6 +48,11 @@ static void run_form(int form, const uint8_t *program, size_t program_len,
     KT_Form = form;
     FuzzCleanScratch();
     FuzzWriteFile("p.zok", program, program_len);
+    // The two runs start a second or more apart: directory searches must
+    // find the same times for the program file and the directory.
+    const struct timespec fixed[2] = {{1600000000, 0}, {1600000000, 0}};
+    utimensat(AT_FDCWD, "p.zok", fixed, 0);
+    utimensat(AT_FDCWD, ".", fixed, 0);
     FuzzStdin(keys, keys_len);
 
     fflush(stdout);
