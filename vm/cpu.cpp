@@ -272,7 +272,13 @@ static uint16_t KT_switch(const uint8_t *code, uint16_t pc, uint16_t table, uint
 
 // Computed targets: the body sets PC (which is the address after the opcode).
 static KT_INLINE void op_JMPA(KT_Regs &r) { r.pc = r.acc; }
-static KT_INLINE void op_SWITCH(KT_Regs &r) { r.pc = KT_switch(r.code, r.pc, r.ix, r.acc); }
+static KT_INLINE void op_SWITCH(KT_Regs &r) {
+    // The scan counts against the fuzz build's work budget, which may end
+    // the run inside it: the globals must hold this instruction's registers
+    // then, whichever form runs.
+    KT_save(r);
+    r.pc = KT_switch(r.code, r.pc, r.ix, r.acc);
+}
 static KT_INLINE void op_RET(KT_Regs &r) { r.pc = pop(r); }
 
 // Host ports: the registers are handed over, as the port may end the run.

@@ -23,7 +23,9 @@ for target in program options keys forms; do
   [ -d "tests/fuzz/regressions/$target" ] && inputs+=("$root/tests/fuzz/regressions/$target")
   echo "fuzz_$target: ${inputs[*]}"
   # -close_fd_mask=3: the programs' own output is not part of the result.
-  if ! "$dir/tests/fuzz/fuzz_$target" -runs=0 -timeout=20 -close_fd_mask=3 \
+  # -handle_xfsz=0: a program's output past the file limit fails to be
+  # written (fuzz_forms captures it in a file) rather than ending the run.
+  if ! "$dir/tests/fuzz/fuzz_$target" -runs=0 -timeout=20 -close_fd_mask=3 -handle_xfsz=0 \
       -artifact_prefix="$dir/artifacts/$target-" "${inputs[@]}" 2>"$dir/fuzz_$target.log"; then
     tail -n 40 "$dir/fuzz_$target.log"
     status=1
