@@ -94,8 +94,14 @@ void ktgo2();
 // call as KT_run does; returns -1, or the opcode when it is undefined (PC is
 // then past it). For a debugger that stops between instructions.
 int KT_step();
+// When set, each program run (the first and every nested one) calls it instead
+// of KT_run: a debugger's loop over KT_step, with KT_run's result.
+extern uint8_t (*KT_RunHook)();
 // The trace build's line for the instruction at pc (vm/trace.cpp).
 void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
+// The instruction part of that line, "PC  bytes  mnemonic operands" padded to
+// its column, for the instruction at pc of the code space code.
+void KT_trace_insn(char *out, size_t cap, const uint8_t *code, uint16_t pc);
 
 #ifdef ZOK_FUZZ
 // Fuzz build: instructions executed in this run and the budget after which
