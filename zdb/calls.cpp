@@ -329,15 +329,12 @@ void CallBefore(unsigned depth) {
     }
 }
 
-// The host side of a call that resolved a drive path: the host path, and
-// the host's error when the call failed.
+// The host side of a call that resolved a drive path (the resolved path
+// changed, or a stream was opened): the host path, and the host's error when
+// the call failed.
 static std::string host_text(const PendingCall &p, uint16_t result) {
     const SyscallKinds &k = LibKinds[p.number];
-    const char *group = CallGroup(p.number);
-    bool file_call = strcmp(group, "fs") == 0 || strcmp(group, "streams") == 0;
-    bool has_text = false;
-    for (int i = 0; i < SyscallArgCount(k); i++) has_text |= k.args[i] == A_TEXT;
-    bool resolved = strncmp(p.drwork, DRwork, BUF_SIZE) != 0 || (file_call && has_text);
+    bool resolved = strncmp(p.drwork, DRwork, BUF_SIZE) != 0 || k.result == R_STREAM;
     if (!resolved || !DRwork[0]) return "";
     std::string path = DRwork;
     // A stream that was opened: the host's own name of the file.

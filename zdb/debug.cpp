@@ -415,16 +415,27 @@ static void cmd_dump(const std::vector<std::string> &w, bool code) {
     }
 }
 
-// A start before pc from which decoding lands on pc itself.
+// A start before pc from which decoding lands on pc itself: the map's line
+// entries are instruction starts; without them, the earliest start within
+// reach that decodes onto pc without an undefined opcode.
 static uint16_t sync_before(uint16_t pc, int count) {
+    uint16_t from = MapLinesBefore(pc, count);
+    if (from != pc) {
+        uint16_t a = from;
+        while (a < pc) a = (uint16_t)(a + KT_Ops.op[MemCode[a]].length);
+        if (a == pc) return from;
+    }
     for (int back = 3 * count; back > 0; back--) {
         uint16_t a = (uint16_t)(pc - back);
         if (a > pc) continue;  // no wrapping below 0
         int seen = 0;
+        bool defined = true;
         while (a < pc && seen < 3 * count) {
+            defined &= KT_Ops.op[MemCode[a]].group != KT_G_UNDEF;
             a = (uint16_t)(a + KT_Ops.op[MemCode[a]].length);
             seen++;
         }
+        if (!defined) continue;
         if (a == pc && seen <= count) return (uint16_t)(pc - back);
     }
     return pc;
@@ -443,7 +454,9 @@ static void cmd_disas(const std::vector<std::string> &w) {
         uint16_t base = 0;
         label = MapLabel(a, &base);
         if (!label.empty() && base == a) say("%s:\n", label.c_str());
-        say("%s %s\n", a == PC ? "=>" : "  ", InsnText(a).c_str());
+        std::string text = InsnText(a);
+        text.erase(text.find_last_not_of(' ') + 1);
+        say("%s %s\n", a == PC ? "=>" : "  ", text.c_str());
         a = (uint16_t)(a + KT_Ops.op[MemCode[a]].length);
     }
 }

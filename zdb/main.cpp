@@ -111,8 +111,14 @@ int main(int argc, char **argv) {
         if (a == "-t") {
             TraceCalls = true;
             std::string bad;
-            // The next word is a list of calls when every item of it is one.
-            if (has_value && SelectCalls(argv[i + 1], &bad)) i++;
+            // The next word is a list of calls when every item of it is one;
+            // a single other word is the program (or zok's first option).
+            if (has_value && SelectCalls(argv[i + 1], &bad)) {
+                i++;
+            } else if (has_value && strchr(argv[i + 1], ',')) {
+                fprintf(stderr, "zdb: -t: no call or group \"%s\" (zdb --calls lists them)\n", bad.c_str());
+                return usage();
+            }
         } else if (a == "-i") {
             TraceInsns = true;
         } else if (a == "-p") {

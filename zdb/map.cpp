@@ -166,3 +166,13 @@ void MapListSymbols(FILE *out) {
         fprintf(out, "%s %04X %s\n", s->kind == 'c' ? "code " : s->kind == 'd' ? "data " : "const",
                 s->value, s->name.c_str());
 }
+
+uint16_t MapLinesBefore(uint16_t addr, int count) {
+    std::vector<uint16_t> starts;
+    for (const MapLineEntry &e : Lines) {
+        if (e.addr >= addr) break;
+        if (starts.empty() || starts.back() != e.addr) starts.push_back(e.addr);
+    }
+    if (starts.empty()) return addr;
+    return starts[starts.size() > (size_t)count ? starts.size() - count : 0];
+}

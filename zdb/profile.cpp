@@ -22,10 +22,10 @@ struct Frame {
 static std::vector<Frame> Frames;
 static unsigned long long TotalInsns, TotalCalls;
 
-void ProfileStep(uint16_t pc, uint8_t op, uint16_t sp_before) {
+void ProfileBefore(uint16_t pc, uint8_t op) {
     const KT_OpInfo &info = KT_Ops.op[op];
-    // A return (or a jump out of a frame by longjmp) leaves the frames
-    // whose return address is no longer on the stack.
+    // A return (or a jump out of frames by longjmp) has left the frames whose
+    // return address is no longer on the stack.
     while (!Frames.empty() && SP > Frames.back().sp) Frames.pop_back();
     uint16_t function = Frames.empty() ? 0 : Frames.back().function;
     Hits[pc]++;
@@ -36,8 +36,11 @@ void ProfileStep(uint16_t pc, uint8_t op, uint16_t sp_before) {
         f.calls++;
         TotalCalls++;
     }
-    if (strcmp(info.name ? info.name : "", "CALL") == 0 && SP == (uint16_t)(sp_before - 2))
-        Frames.push_back(Frame{PC, SP});
+}
+
+void ProfileAfter(uint8_t op, uint16_t sp_before) {
+    const char *name = KT_Ops.op[op].name;
+    if (name && strcmp(name, "CALL") == 0 && SP == (uint16_t)(sp_before - 2)) Frames.push_back(Frame{PC, SP});
 }
 
 static std::string function_name(uint16_t addr) {

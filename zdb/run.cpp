@@ -80,6 +80,7 @@ uint8_t ZdbRun() {
         if (Debugging && first && DebugWanted(pc)) DebugStop(pc);
         if (Debugging && first) DebugPrepareStep(pc);
         const bool sys = is_syscall(op);
+        if (Profiling && first) ProfileBefore(pc, op);
         if (TraceInsns) PendingInsn[depth] = PendingInsnLine{depth_prefix(depth) + InsnText(pc), false};
         if (sys && TraceCalls) CallBefore(depth);
         int undefined = KT_step();
@@ -98,7 +99,7 @@ uint8_t ZdbRun() {
             line.text.clear();
             fflush(TraceOut);
         }
-        if (Profiling && first) ProfileStep(pc, op, sp);
+        if (Profiling && first) ProfileAfter(op, sp);
         if (Debugging && first) DebugAfter(pc, op, sp, ix);
         if (undefined >= 0) return (uint8_t)undefined;
         if (InsnLimit && Executed >= InsnLimit) stop_at_limit();

@@ -51,6 +51,8 @@ std::string MapLabel(uint16_t addr, uint16_t *base);
 // Data label at or below a data address ("" when none).
 std::string MapDataLabel(uint16_t addr, uint16_t *base);
 void MapListSymbols(FILE *out);
+// Up to count line entries before addr: the start of the earliest, or addr.
+uint16_t MapLinesBefore(uint16_t addr, int count);
 
 // ---- The instruction trace and the run loop (zdb/run.cpp) ----
 uint8_t ZdbRun();
@@ -62,7 +64,9 @@ std::string InsnText(uint16_t pc);
 std::string RegsText();
 
 // ---- The profile (zdb/profile.cpp) ----
-void ProfileStep(uint16_t pc, uint8_t op, uint16_t sp_before);
+// Before each instruction of the first program, and after it.
+void ProfileBefore(uint16_t pc, uint8_t op);
+void ProfileAfter(uint8_t op, uint16_t sp_before);
 void ProfileReport(FILE *out);
 
 // ---- The debugger (zdb/debug.cpp) ----
