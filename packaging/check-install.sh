@@ -9,10 +9,11 @@ p=$(mktemp -d)
 trap 'rm -rf "$p"' EXIT
 cmake --install "$build" --prefix "$p" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
-for f in bin/zok bin/zasm bin/zdis bin/zokcfg lib/zok/zok lib/zok/hello.zok \
+for f in bin/zok bin/zasm bin/zdis bin/zokcfg bin/zdb lib/zok/zok lib/zok/zdb lib/zok/hello.zok \
          lib/zok/ZOKLNX.TXT lib/zok/ZOKLIB.TXT share/doc/zok/ZOKLNX.TXT \
          share/doc/zok/ZOKLIB.TXT share/doc/zok/tutorial.md share/doc/zok/isa.md share/doc/zok/examples/hello.s \
          share/man/man1/zok.1 share/man/man1/zasm.1 share/man/man1/zdis.1 share/man/man1/zokcfg.1 \
+         share/man/man1/zdb.1 share/doc/zok/zdb.md \
          share/bash-completion/completions/zok share/bash-completion/completions/zasm; do
   [ -e "$p/$f" ] || fail "$f was not installed"
 done
@@ -31,6 +32,8 @@ PATH="$p/bin:$PATH" zok '-?' | grep -q "ZOKLNX.TXT" || fail "zok -? from the PAT
 printf 'init\nsys exit\n.data\ndb 0\n' > t.s
 "$p/bin/zasm" -o t.zok t.s || fail "installed zasm"
 "$p/bin/zdis" t.zok | grep -q "sys" || fail "installed zdis"
+out=$("$p/bin/zdb" -t exit hello 2>&1 >/dev/null)
+echo "$out" | grep -q " exit() = ?" || fail "installed zdb -t hello printed '$out'"
 "$p/bin/zokcfg" --list "$p/lib/zok/zok" >/dev/null || fail "installed zokcfg"
 bash -c "source '$p/share/bash-completion/completions/zok'; complete -p zok zasm zdis zokcfg" >/dev/null \
   || fail "completions do not load"
