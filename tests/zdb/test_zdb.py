@@ -7,6 +7,8 @@ with their whole transcripts, on programs assembled with their map files.
 (--zok names the binary the cases run: here zdb; zok is beside it.)
 """
 import os
+import pty
+import select
 import subprocess
 import sys
 
@@ -165,6 +167,37 @@ def same_as_zok(argv, stderr=True):
         got = (result["status"], result["stdout"], result["stderr"] if stderr else b"")
         want = (p.returncode, p.stdout, p.stderr if stderr else b"")
         return None if got == want else "zok gave %r, zdb %r" % (want, got)
+    return check
+
+
+# --tty: the pseudo-terminals the program runs on, by run directory.
+TERMINALS = {}
+
+
+def make_terminal(rundir):
+    """Setup: a new pseudo-terminal, reachable as RUNDIR/tty."""
+    master, slave = pty.openpty()
+    os.symlink(os.ttyname(slave), os.path.join(rundir, "tty"))
+    os.close(slave)
+    TERMINALS[rundir] = master
+
+
+def terminal_shows(text):
+    """A check that the program's terminal received text (and zdb's own
+    transcript stayed on standard output)."""
+    def check(rundir, result):
+        master = TERMINALS.pop(rundir)
+        got = b""
+        try:
+            while select.select([master], [], [], 0.5)[0]:
+                chunk = os.read(master, 4096)
+                if not chunk:
+                    break
+                got += chunk
+        except OSError:
+            pass
+        os.close(master)
+        return None if got.replace(b"\r\n", b"\n") == text else "the terminal got %r" % got
     return check
 
 
@@ -456,6 +489,20 @@ data  000C wmode
                 "0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
                 "(zdb) 0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
                 "(zdb) zdb: end of commands; the program runs on.\n321\n"),
+
+    case("debug: --tty puts the program on another terminal, the session stays here",
+         **program({"prog": COUNT}, files={"s.x": "b show\nc\nregs\nc\n"}, after=make_terminal),
+         argv=["--tty", "{RUNDIR}/tty", "-x", "s.x", "prog"],
+         stdout="Program stopped at its start.\n0000  90 0C 00  LDI #0x000C         <prog.s:2>\n"
+                "(zdb) b show\nBreakpoint 1 at 0029  <show prog.s:17>\n(zdb) c\nBreakpoint 1.\n"
+                "0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
+                "(zdb) regs\nPC=0029 ACC=0003 IX=000C SP=FFEF FL=00 ALT=0000  <show prog.s:17>\n"
+                "(zdb) c\nBreakpoint 1.\n0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
+                "zdb: end of commands; the program runs on.\n",
+         check=terminal_shows(b"321\n")),
+    case("trace: --tty keeps the trace on zdb's standard error",
+         **program({"prog": COUNT}, after=make_terminal), argv=["--tty", "{RUNDIR}/tty", "-t", "exit", "prog"],
+         stderr="0027 exit() = ?\n", check=terminal_shows(b"321\n")),
 
     # ---- maps, the command line ----
     case("map: a file that is no map is refused",
