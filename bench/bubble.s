@@ -67,28 +67,7 @@ sum:    ld [i]
         call pdec
         sys exit
 
-; pdec: prints ACC in unsigned decimal through port 0.
-pdec:   st val
-        clr
-        st digits
-pd_div: ld val
-        div #10
-        st val
-        ldalt
-        add #'0'
-        pusha
-        ld digits
-        inc
-        st digits
-        ld val
-        jnz pd_div
-pd_out: ld pop
-        out 0
-        ld digits
-        dec
-        st digits
-        jnz pd_out
-        ret
+include "../examples/pdec.inc"    ; pdec: prints ACC in unsigned decimal
 
 .data
 x:      dw 0
@@ -97,6 +76,4 @@ limit:  dw 0
 tmp:    dw 0
 weight: dw 0
 check:  dw 0
-val:    dw 0
-digits: dw 0
 arr:    ds 2*N

@@ -27,29 +27,4 @@ fib_small:
         ld pop                  ; fib(0) = 0, fib(1) = 1
         ret
 
-; pdec: prints ACC in unsigned decimal through port 0.
-pdec:   st val
-        clr
-        st digits
-pd_div: ld val
-        div #10
-        st val
-        ldalt
-        add #'0'
-        pusha
-        ld digits
-        inc
-        st digits
-        ld val
-        jnz pd_div
-pd_out: ld pop
-        out 0
-        ld digits
-        dec
-        st digits
-        jnz pd_out
-        ret
-
-.data
-val:    dw 0
-digits: dw 0
+include "../examples/pdec.inc"    ; pdec: prints ACC in unsigned decimal

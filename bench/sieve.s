@@ -59,33 +59,10 @@ round_done:
         call pdec
         sys exit
 
-; pdec: prints ACC in unsigned decimal through port 0.
-pdec:   st val
-        clr
-        st digits
-pd_div: ld val
-        div #10
-        st val
-        ldalt
-        add #'0'
-        pusha
-        ld digits
-        inc
-        st digits
-        ld val
-        jnz pd_div
-pd_out: ld pop
-        out 0
-        ld digits
-        dec
-        st digits
-        jnz pd_out
-        ret
+include "../examples/pdec.inc"    ; pdec: prints ACC in unsigned decimal
 
 .data
 rounds: dw 0
 count:  dw 0
 step:   dw 0
-val:    dw 0
-digits: dw 0
 flags:  ds N

@@ -6,6 +6,14 @@
 // the user on every way out (and across a stop), plus an exit hook.
 void ConsoleInit();
 
+// Terminal mode (async-signal-safe). Each changes the terminal only when zok
+// may: standard input is a terminal and zok is not in the background on it.
+void TermInit();        // notes whether standard input is a terminal
+void TermRaw();         // applies raw mode when KBflag asks for it
+void TermUser();        // gives the user's settings back if zok changed them
+bool TermHoldsRaw();    // the terminal holds zok's raw settings
+bool TermBackground();  // another process group is in the terminal's foreground
+
 // Sleeps ms milliseconds (standard output is flushed first, so what the
 // program wrote is on the screen during the pause); returns the host result.
 int USsleep(uint16_t ms);

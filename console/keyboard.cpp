@@ -2,7 +2,7 @@
 // sequences into key codes.
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -30,52 +30,55 @@ enum { POLL_MS = 250, SEQ_MS = 150, ESC = 0x1B };
 // or a terminal that went away): a wait for a key would never end.
 static bool KBended;
 
-// Standard output and error mostly share the terminal's open file with
-// standard input, and so the O_NONBLOCK of raw mode: a write the terminal
-// could not take at once (a slow line, output held by Ctrl+S) would fail and
-// its text be lost. Such a descriptor gets an open file of its own on the
-// same terminal, which blocks as before. before: its flags before the change.
-static void own_output_file(int fd, int before) {
-    int now = fcntl(fd, F_GETFL);
-    if (before == -1 || now == -1 || (before & O_NONBLOCK) || !(now & O_NONBLOCK)) return;
-    if (!isatty(fd)) return;
-    char path[32];
-    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    const char *name = ttyname(fd);
-    // Opened without waiting (a serial line without carrier would block the
-    // open), then made blocking.
-    int own = name ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK) : -1;
-    if (own < 0) own = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
-    if (own < 0) return;
-    int flags = fcntl(own, F_GETFL);
-    if (flags == -1 || fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        close(own);
-        return;
-    }
-    dup2(own, fd);
-    close(own);
-}
-
 void KBtty() {
     if (KBflag == 'U') return;
-    // Marked first: a signal that comes while the mode changes still finds
-    // a terminal to restore.
     KBflag = 'U';
-    struct termios raw = Itty;
-    raw.c_lflag &= ~(tcflag_t)(ECHO | ICANON);
-    tcsetattr(0, TCSANOW, &raw);
-    int out_flags = fcntl(1, F_GETFL), err_flags = fcntl(2, F_GETFL);
-    int flags = fcntl(0, F_GETFL);
-    if (flags != -1) fcntl(0, F_SETFL, flags | O_NONBLOCK);
-    own_output_file(1, out_flags);
-    own_output_file(2, err_flags);
+    TermRaw();
+}
+
+// Whether stdin's buffer still holds bytes read from the host earlier: a
+// poll of descriptor 0 does not see them.
+static bool bytes_buffered() {
+#ifdef __GLIBC__
+    return stdin->_IO_read_ptr < stdin->_IO_read_end;
+#else
+#error "bytes_buffered needs the C library's stream buffer layout"
+#endif
+}
+
+// What the last poll of standard input reported.
+static short PollEvents;
+
+// Whether a read of standard input returns at once: a byte is there, or the
+// input has ended or failed. Keys typed while zok is in the background
+// belong to the foreground program and are left to it.
+static bool input_waiting() {
+    PollEvents = 0;
+    if (TermBackground()) return false;
+    struct pollfd p = {0, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1) return false;
+    PollEvents = p.revents;
+    return true;
+}
+
+// After a read of standard input that gave no byte: whether no byte can
+// ever come. A terminal in raw mode reads 0 bytes when nothing was typed; it
+// has ended only when it was hung up.
+static bool input_ended() {
+    if (ferror(stdin)) return !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if (isatty(0)) return PollEvents & (POLLHUP | POLLERR);
+    return true;
 }
 
 uint8_t KBhit() {
     KBtty();
     if (KBpend) return KBpend;
     // What the program wrote must be visible while it waits for the user.
-    fflush(stdout);
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
+    // Raw mode waits while zok is in the background; it comes with the
+    // foreground.
+    if (!TermHoldsRaw()) TermRaw();
+    if (!bytes_buffered() && !input_waiting()) return 0;
     // An end of input that a stream read met earlier (Ctrl+D on a terminal)
     // must not hide the keys typed since: the host is asked again.
     clearerr(stdin);
@@ -83,8 +86,7 @@ uint8_t KBhit() {
     if (ch != EOF) {
         KBpend = (uint8_t)ch;
     } else {
-        bool empty_for_now = ferror(stdin) && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-        if (!empty_for_now) KBended = true;
+        if (input_ended()) KBended = true;
         clearerr(stdin);
     }
     return KBpend;

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "vm/host.h"
 
 int USsleep(uint16_t ms) {
-    fflush(stdout);
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
 #ifdef ZOK_FUZZ
     // The fuzz build never waits: a poll or a delay succeeds at once.
     (void)ms;

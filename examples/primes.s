@@ -32,32 +32,9 @@ notp:   ld n
         jmp cand
 done:   sys exit
 
-; pdec: prints ACC in decimal.
-pdec:   st val
-        clr
-        st digits
-more:   ld val
-        div #10
-        st val
-        ldalt
-        add #'0'
-        pusha               ; digits come out lowest first
-        ld digits
-        inc
-        st digits
-        ld val
-        jnz more
-emit:   ld pop
-        out 0
-        ld digits
-        dec
-        st digits
-        jnz emit
-        ret
+include "pdec.inc"      ; pdec: prints ACC in decimal
 
 .data
 n:      dw 0
 d:      dw 0
 sq:     dw 0
-val:    dw 0
-digits: dw 0

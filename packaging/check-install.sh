@@ -34,6 +34,10 @@ printf 'init\nsys exit\n.data\ndb 0\n' > t.s
 "$p/bin/zdis" t.zok | grep -q "sys" || fail "installed zdis"
 out=$("$p/bin/zdb" -t exit hello 2>&1 >/dev/null)
 echo "$out" | grep -q " exit() = ?" || fail "installed zdb -t hello printed '$out'"
+# The installed example sources assemble where they are, their includes beside them.
+"$p/bin/zasm" -o primes.zok "$p/share/doc/zok/examples/primes.s" || fail "installed primes.s"
+out=$("$p/bin/zok" primes)
+[ "${out:0:8}" = "2 3 5 7 " ] || fail "the installed primes.s printed '$out'"
 "$p/bin/zokcfg" --list "$p/lib/zok/zok" >/dev/null || fail "installed zokcfg"
 bash -c "source '$p/share/bash-completion/completions/zok'; complete -p zok zasm zdis zokcfg" >/dev/null \
   || fail "completions do not load"

@@ -18,6 +18,9 @@ static uint16_t offset_of(uint8_t d) { return RDcoff[d] & 0x7FFF; }
 static bool is_writing(uint8_t d) { return RDcoff[d] & RD_WRITE; }
 
 uint16_t RDinit(uint16_t n) {
+    // Every file goes, open or not: a capture onto one of them ends with it,
+    // or the next file opened under its number would receive the console.
+    if (CapFile >= STREAM_RAM) CapFile = 0;
     free(RDdrive);
     RDdrive = nullptr;
     RDsize = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "vm/host.h"
+
 enum {
     STREAM_SLOTS = 10,  // stream numbers 1..10 use OSfiles[n - 1]
     STREAM_RAM = 11,    // 11..20 are RAM-drive files 0..9
@@ -26,8 +28,12 @@ void Xopen(uint16_t mode, uint16_t name);
 // Closes stream n: 0 on success, all ones on failure.
 uint16_t Xclose(uint16_t n);
 
-// Closes every host file of the table and drops the RAM drive: the state
-// before the first program. Used only by the fuzz harness between inputs.
+// Flushes and closes every host file of the table, the capture stream and
+// files a reopen put in the standard streams' slots included, and empties
+// every slot; capture ends. The host's standard streams stay open.
+void XcloseAll();
+// XcloseAll, and the RAM drive dropped: the state before the first program.
+// Used only by the fuzz harness between inputs.
 void StreamsReset();
 
 // Transfers between host memory and a stream.
@@ -56,9 +62,10 @@ inline uint16_t XgetcFile(FILE *f) {
     return c == EOF ? 0xFFFF : (uint16_t)c;
 }
 // The result is the character: the host's own result is not looked at (a
-// failed write shows at flush and close).
+// failed write shows at flush and close), except that a pipe without a
+// reader ends the run.
 inline uint16_t XputcFile(uint8_t ch, FILE *f) {
-    putc_unlocked(ch, f);
+    if (putc_unlocked(ch, f) == EOF) CheckClosedPipe();
     return ch;
 }
 

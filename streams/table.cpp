@@ -72,6 +72,18 @@ static const char *host_mode(OpenMode *m) {
     return m->host[0] ? m->host : "";
 }
 
+// Of the other characters only the standard C mode letters reach the host's
+// open: '+' (update), 'b' (binary) and 'x' (never replace a file). The host
+// library reads further letters as extensions of its own ('m' reads through
+// a mapping that a shorter file turns into a crash, ",ccs=" makes a
+// wide-character stream), and a program's mode text must not choose them.
+static void open_mode(const OpenMode *m, char out[MODE_SIZE]) {
+    size_t len = 0;
+    for (size_t i = 0; i < MODE_SIZE && m->host[i]; i++)
+        if (i == 0 || strchr("+bx", m->host[i])) out[len++] = m->host[i];
+    out[len] = 0;
+}
+
 static uint16_t open_host(OpenMode *m, const char *name, bool *attempted) {
     int slot = -1;
     for (int i = 0; i < STREAM_SLOTS; i++)
@@ -81,7 +93,9 @@ static uint16_t open_host(OpenMode *m, const char *name, bool *attempted) {
         }
     if (slot < 0 || !m->fits || !DResolve(name)) return 0;
     *attempted = true;
-    OSfiles[slot] = UFopen(DRwork, host_mode(m));
+    char mode[MODE_SIZE];
+    open_mode(m, mode);
+    OSfiles[slot] = UFopen(DRwork, mode);
     return OSfiles[slot] ? (uint16_t)(slot + 1) : 0;
 }
 
@@ -134,7 +148,12 @@ void LIBfflush() {
         return;
     }
     // An empty slot flushes every open output stream.
-    ACC = fflush(OSfiles[n - 1]) != 0 ? 0xFFFF : 0;
+    if (fflush(OSfiles[n - 1]) == 0) {
+        ACC = 0;
+        return;
+    }
+    NoteWriteFailed(OSfiles[n - 1]);
+    ACC = 0xFFFF;
 }
 
 void LIBrewind() {
@@ -203,12 +222,16 @@ void LIBrename() {
     ACC = rename(NameText, NewNameText) != 0 ? 0xFFFF : 0;
 }
 
-void StreamsReset() {
+void XcloseAll() {
     for (FILE *&f : OSfiles) {
         if (f && f != stdin && f != stdout && f != stderr) fclose(f);
         f = nullptr;
     }
     CapFile = 0;
+}
+
+void StreamsReset() {
+    XcloseAll();
     RDinit(0);
     RDletter = 0;
 }

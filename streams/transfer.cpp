@@ -20,7 +20,10 @@ uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
         return done;
     }
     FILE *f = Xhost(stream);
-    return f ? (uint16_t)fwrite(buffer, 1, length, f) : 0;
+    if (!f) return 0;
+    size_t done = fwrite(buffer, 1, length, f);
+    if (done < length) NoteWriteFailed(f);
+    return (uint16_t)done;
 }
 
 uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream) {
@@ -51,7 +54,8 @@ void Xputc(uint8_t ch, uint16_t stream) {
     FILE *f = OSfiles[stream - 1];
     if (!f) return;
     ACC = ch;
-    putc_unlocked(ch, f);  // the host's result is not looked at
+    // The result stays the character; only lost standard output is noted.
+    if (putc_unlocked(ch, f) == EOF) NoteWriteFailed(f);
 }
 
 uint16_t XFputs(const char *text, uint16_t stream) {
@@ -68,7 +72,11 @@ uint16_t XFputs(const char *text, uint16_t stream) {
     FILE *f = OSfiles[stream - 1];
     if (!f) return 0xFFFF;
     int r = fputs(text, f);
-    return r < 0 ? 0xFFFF : (uint16_t)r;
+    if (r < 0) {
+        NoteWriteFailed(f);
+        return 0xFFFF;
+    }
+    return (uint16_t)r;
 }
 
 // Reads a line into buffer (size + 1 bytes) and sets *len to the characters

@@ -4,8 +4,9 @@
 //
 // Two passes over the source: pass 1 fixes the size of every statement and the
 // address of every label (sizes depend on the syntax alone, never on values),
-// pass 2 evaluates the operands and produces the bytes. The syntax is described
-// in docs/assembler.md.
+// pass 2 evaluates the operands and produces the bytes. Both run over the source
+// with its `include` lines already replaced by the files they name. The syntax
+// is described in docs/assembler.md.
 #include "tools/isa.h"
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 typedef long long Num;
@@ -27,15 +29,25 @@ struct Symbol {
     SymKind kind;
     Num value;         // a label's address, a resolved constant's value
     std::string expr;  // a constant's expression, evaluated when first needed
-    int line;          // where it was defined
+    int at;            // where it was defined: an index in Lines
     bool resolved;     // constant: value is final
     bool busy;         // constant: being evaluated (catches self-reference)
 };
 
 static const Num OutputLimit = 16 << 20;  // guards against runaway `ds`
 
+// The source with its includes expanded: each line remembers the file and
+// the line it came from, so that errors name the included file.
+struct SourceLine {
+    int file;  // index in FileNames
+    int line;  // 1-based, in that file
+    std::string text;
+};
+
 static std::string SrcName;
-static int LineNo;
+static std::vector<std::string> FileNames;  // [0] is SrcName
+static std::vector<SourceLine> Lines;
+static int At;              // index in Lines of the line being assembled
 static int Pass;            // 1: sizes and labels, 2: values and bytes
 static int ErrorCount;
 static bool LineFailed;     // this line has reported an error: keep quiet
@@ -56,7 +68,7 @@ static int ConstDepth;      // > 0 while a constant's expression is evaluated
 // (the file name is kept per line, as sources may include others).
 struct MapLine {
     Num address;
-    std::string file;
+    int file;  // index in FileNames
     int line;
 };
 static std::map<std::string, bool> LabelInData;
@@ -64,8 +76,8 @@ static std::vector<MapLine> MapLines;
 
 static void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Errors wait here, one per line, until both passes are done: then every
-// error of the file is reported at once, in line order.
+// Errors wait here, one per line and keyed by the line's index in Lines, until
+// both passes are done: then every error is reported at once, in source order.
 static std::map<int, std::string> Errors;
 enum { MAX_ERRORS = 50 };
 
@@ -82,8 +94,10 @@ static void error(const char *fmt, ...)
     va_start(ap, fmt);
     vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
-    Errors.emplace(LineNo, text);
+    Errors.emplace(At, text);
 }
+
+static const SourceLine &line_at(int at) { return Lines[(size_t)at]; }
 
 static void report_errors()
 {
@@ -94,7 +108,9 @@ static void report_errors()
                     MAX_ERRORS);
             break;
         }
-        fprintf(stderr, "%s:%d: %s\n", SrcName.c_str(), e.first, e.second.c_str());
+        const SourceLine &l = line_at(e.first);
+        fprintf(stderr, "%s:%d: %s\n", FileNames[(size_t)l.file].c_str(), l.line,
+                e.second.c_str());
     }
 }
 
@@ -429,20 +445,36 @@ static bool reserved(const std::string &name)
     return name == "__end" || lower(name) == "pop";
 }
 
-static void define_label(const std::string &name)
+// Both kinds of definition are made in pass 1, under the same rules: a name
+// that is reserved or already defined is refused with an error.
+static bool may_define(const std::string &name, SymKind kind)
 {
+    static const char *const noun[] = {"label", "constant"};
+    static const char *const duplicate[] = {"label", "symbol"};  // a constant may meet a label
     if (Pass == 2)
-        return;
+        return false;
     if (reserved(name)) {
-        error("'%s' is reserved and cannot be a label", name.c_str());
-        return;
+        error("'%s' is reserved and cannot be a %s", name.c_str(), noun[kind]);
+        return false;
     }
     auto it = Symbols.find(name);
-    if (it != Symbols.end()) {
-        error("duplicate label '%s' (first defined on line %d)", name.c_str(), it->second.line);
+    if (it == Symbols.end())
+        return true;
+    const SourceLine &first = line_at(it->second.at);
+    if (first.file == line_at(At).file)
+        error("duplicate %s '%s' (first defined on line %d)", duplicate[kind], name.c_str(),
+              first.line);
+    else
+        error("duplicate %s '%s' (first defined at %s:%d)", duplicate[kind], name.c_str(),
+              FileNames[(size_t)first.file].c_str(), first.line);
+    return false;
+}
+
+static void define_label(const std::string &name)
+{
+    if (!may_define(name, SYM_LABEL))
         return;
-    }
-    Symbols[name] = Symbol{SYM_LABEL, Here, "", LineNo, true, false};
+    Symbols[name] = Symbol{SYM_LABEL, Here, "", At, true, false};
     LabelInData[name] = InData;
 }
 
@@ -450,17 +482,8 @@ static void define_label(const std::string &name)
 // so it may refer to labels further on.
 static void define_constant(const std::string &name, const char *p)
 {
-    if (Pass == 2)
+    if (!may_define(name, SYM_CONST))
         return;
-    if (reserved(name)) {
-        error("'%s' is reserved and cannot be a constant", name.c_str());
-        return;
-    }
-    auto it = Symbols.find(name);
-    if (it != Symbols.end()) {
-        error("duplicate symbol '%s' (first defined on line %d)", name.c_str(), it->second.line);
-        return;
-    }
     const char *q = p;
     skip_ws(q);
     if (!*q) {
@@ -476,7 +499,7 @@ static void define_constant(const std::string &name, const char *p)
     }
     if (LineFailed)
         return;
-    Symbols[name] = Symbol{SYM_CONST, 0, trim(p), LineNo, false, false};
+    Symbols[name] = Symbol{SYM_CONST, 0, trim(p), At, false, false};
     ConstOrder.push_back(name);
 }
 
@@ -744,6 +767,8 @@ static void statement(const std::string &word, const char *p)
         emit_word(Pass == 2 ? DataSize : 0);
         emit(0xFF);
         emit(0);
+    } else if (word == "include") {
+        error("include must stand on a line of its own");
     } else if (word == "push") {
         mode_instruction(find_mode_op("ld"), p, word);
         emit(find_single_op("pusha")->opcode);
@@ -791,14 +816,14 @@ static void assemble_line(const std::string &text)
     bool was_code = !InData;
     statement(lower(word), p);
     if (Pass == 2 && was_code && !InData && (Num)Code.size() > Here)
-        MapLines.push_back(MapLine{Here, SrcName, LineNo});
+        MapLines.push_back(MapLine{Here, line_at(At).file, line_at(At).line});
     if (Pass == 1 && !Raw && Code.size() > 65535 && !SizeReported) {
         SizeReported = true;
         error("code section exceeds 65535 bytes");
     }
 }
 
-static void run_pass(int pass, const std::vector<std::string> &lines)
+static void run_pass(int pass)
 {
     Pass = pass;
     Code.clear();
@@ -807,9 +832,9 @@ static void run_pass(int pass, const std::vector<std::string> &lines)
     InData = false;
     Ilib = 0;
     IlibSet = Raw = false;
-    for (size_t i = 0; i < lines.size() && (int)Errors.size() <= MAX_ERRORS; i++) {
-        LineNo = (int)i + 1;
-        assemble_line(lines[i]);
+    for (size_t i = 0; i < Lines.size() && (int)Errors.size() <= MAX_ERRORS; i++) {
+        At = (int)i;
+        assemble_line(Lines[i].text);
     }
 }
 
@@ -818,21 +843,46 @@ static void resolve_constants()
 {
     Pass = 2;
     for (const std::string &name : ConstOrder) {
-        LineNo = Symbols[name].line;
+        At = Symbols[name].at;
         LineFailed = false;
         Here = 0;
         symbol_value(name);
     }
 }
 
-static bool read_lines(const std::string &path, std::vector<std::string> &lines)
+// ---- Reading the source and its includes ----
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+};
+
+// Reads the lines of a file and tells which file it was. False with errno
+// set when it cannot be opened or read (a directory cannot be read), or when
+// it holds more than `limit` bytes (EFBIG); a negative limit is no limit.
+static bool read_lines(const std::string &path, std::vector<std::string> &lines, FileId &id,
+                       long long limit)
 {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) {
+        int e = errno;
+        fclose(f);
+        errno = e;
+        return false;
+    }
+    id = FileId{st.st_dev, st.st_ino};
     std::string cur;
+    long long size = 0;
     int c;
     while ((c = getc(f)) != EOF) {
+        if (limit >= 0 && ++size > limit) {
+            fclose(f);
+            errno = EFBIG;
+            return false;
+        }
         if (c == '\n') {
             lines.push_back(cur);
             cur.clear();
@@ -840,10 +890,141 @@ static bool read_lines(const std::string &path, std::vector<std::string> &lines)
             cur += (char)c;
         }
     }
+    bool failed = ferror(f) != 0;
+    int e = errno;
+    fclose(f);
+    if (failed) {
+        errno = e;
+        return false;
+    }
     if (!cur.empty())
         lines.push_back(cur);
-    fclose(f);
     return true;
+}
+
+// Limits on what includes may add, so that a file included over and over
+// through several paths ends in an error instead of exhausting the host.
+enum { MAX_INCLUDE_DEPTH = 64, MAX_INCLUDES = 4096 };
+static const long long IncludeBytesLimit = 64LL << 20;
+static long long IncludeBytesLeft = IncludeBytesLimit;
+static int IncludeCount;
+
+// The files being read, outermost first, with their FileNames indexes.
+static std::vector<FileId> OpenIds;
+static std::vector<int> OpenFiles;
+
+// The file name of an include line, or false when the line is not one (a
+// label or a constant named `include` is not). A malformed include line is
+// reported and gives true with an empty name.
+static bool include_line(const std::string &text, std::string &name)
+{
+    std::string line = strip_comment(text);
+    const char *p = line.c_str();
+    skip_ws(p);
+    if (lower(read_ident(p)) != "include")
+        return false;
+    skip_ws(p);
+    if (*p == ':' || *p == '=')
+        return false;
+    name.clear();
+    if (*p != '"') {
+        error("include needs a file name in double quotes");
+        return true;
+    }
+    p++;
+    while (*p && *p != '"')
+        name += (char)read_char(p);
+    if (*p != '"') {
+        error("unterminated string");
+    } else {
+        expect_end(p + 1, "include");
+        if (name.empty() || name.find('\0') != std::string::npos)
+            error("include needs a file name");
+    }
+    if (LineFailed)
+        name.clear();
+    return true;
+}
+
+// An included name counts from the directory of the file that includes it.
+static std::string include_path(const std::string &name, int from)
+{
+    const std::string &base = FileNames[(size_t)from];
+    size_t slash = base.find_last_of('/');
+    if (name[0] == '/' || slash == std::string::npos)
+        return name;
+    return base.substr(0, slash + 1) + name;
+}
+
+static bool is_open(const FileId &id)
+{
+    for (const FileId &o : OpenIds)
+        if (o.dev == id.dev && o.ino == id.ino)
+            return true;
+    return false;
+}
+
+static std::string include_chain(const std::string &last)
+{
+    std::string chain;
+    for (int f : OpenFiles)
+        chain += FileNames[(size_t)f] + " -> ";
+    return chain + last;
+}
+
+static void expand(int file, const std::vector<std::string> &lines);
+
+// Replaces the include line at At by the lines of the file it names.
+static void include_file(const std::string &name, int from)
+{
+    std::string path = include_path(name, from);
+    if ((int)OpenFiles.size() >= MAX_INCLUDE_DEPTH) {
+        error("includes nested more than %d deep", MAX_INCLUDE_DEPTH);
+        return;
+    }
+    if (++IncludeCount > MAX_INCLUDES) {
+        error("more than %d files included", MAX_INCLUDES);
+        return;
+    }
+    std::vector<std::string> lines;
+    FileId id;
+    if (!read_lines(path, lines, id, IncludeBytesLeft)) {
+        if (errno == EFBIG)
+            error("included text exceeds %lld MiB", IncludeBytesLimit >> 20);
+        else
+            error("cannot include %s: %s", path.c_str(), strerror(errno));
+        return;
+    }
+    if (is_open(id)) {
+        error("include cycle: %s", include_chain(path).c_str());
+        return;
+    }
+    for (const std::string &l : lines)
+        IncludeBytesLeft -= (long long)l.size() + 1;
+    FileNames.push_back(path);
+    OpenIds.push_back(id);
+    expand((int)FileNames.size() - 1, lines);
+    OpenIds.pop_back();
+}
+
+// Appends the lines of a file to Lines, each include line replaced by the
+// included file's lines; the include line itself stays as an empty line, the
+// place its errors are reported at.
+static void expand(int file, const std::vector<std::string> &lines)
+{
+    OpenFiles.push_back(file);
+    for (size_t i = 0; i < lines.size(); i++) {
+        At = (int)Lines.size();
+        LineFailed = false;
+        Lines.push_back(SourceLine{file, (int)i + 1, lines[i]});
+        std::string name;
+        if (!include_line(lines[i], name))
+            continue;
+        Lines[(size_t)At].text.clear();
+        if (!name.empty())
+            include_file(name, file);
+    }
+    OpenFiles.pop_back();
 }
 
 static std::string default_output(const std::string &src)
@@ -900,7 +1081,8 @@ static bool write_map(const std::string &path)
         fprintf(f, "%s %04X %s\n", kind, (unsigned)(sym.value & 0xFFFF), entry.first.c_str());
     }
     for (const MapLine &m : MapLines)
-        fprintf(f, "line %04X %d %s\n", (unsigned)(m.address & 0xFFFF), m.line, m.file.c_str());
+        fprintf(f, "line %04X %d %s\n", (unsigned)(m.address & 0xFFFF), m.line,
+                FileNames[(size_t)m.file].c_str());
     bool ok = fclose(f) == 0;
     if (!ok)
         fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
@@ -966,16 +1148,20 @@ int main(int argc, char **argv)
         return 1;
     }
     std::vector<std::string> lines;
-    if (!read_lines(SrcName, lines)) {
+    FileId id;
+    if (!read_lines(SrcName, lines, id, -1)) {
         fprintf(stderr, "zasm: cannot read %s: %s\n", SrcName.c_str(), strerror(errno));
         return 1;
     }
+    FileNames.push_back(SrcName);
+    OpenIds.push_back(id);
+    expand(0, lines);
     // Both passes run even after errors, so that the errors only the second
     // pass can see (undefined symbols, ranges) are reported with the others.
-    run_pass(1, lines);
+    run_pass(1);
     DataSize = (Num)Data.size();
     resolve_constants();
-    run_pass(2, lines);
+    run_pass(2);
     report_errors();
     if (ErrorCount == 0 && write_output(out) && (map.empty() || write_map(map)))
         return 0;

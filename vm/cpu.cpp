@@ -78,7 +78,8 @@ static KT_INLINE void KT_load(KT_Regs &r) {
 
 void KT_output(uint8_t port) {
     if (port != 0) Error("!:Output port %02x", port);
-    putc(ACC & 0xFF, stdout);
+    Pc(ACC & 0xFF);
+    CheckClosedPipe();
 }
 
 void KT_input(uint8_t port) {
@@ -242,6 +243,7 @@ static void KT_syscall(uint8_t number) {
     if (KT_Lib >= LibFunSiz) Error("!:SysCall %u %u", KT_Lib, LibFunSiz);
     KT_SYS_COST();
     LibFuns[KT_Lib].fn();
+    CheckClosedPipe();  // output that goes nowhere ends the run
 }
 
 // The system call; PC is already past its number byte. A character copy loop

@@ -2,12 +2,15 @@
 // way out of the process goes through.
 #include "vm/host.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "options/options.h"
+#include "streams/streams.h"
 #include "vm/syscalls.h"
 
 char Buffer[BUF_SIZE];
@@ -19,7 +22,9 @@ uint8_t KBflag;
 jmp_buf *ExitHome;
 #endif
 
-void Pc(int ch) { putc(ch, stdout); }
+void Pc(int ch) {
+    if (putc(ch, stdout) == EOF) NoteWriteFailed(stdout);
+}
 
 void Ps(const char *text) {
     while (*text) Pc((unsigned char)*text++);
@@ -146,18 +151,69 @@ void Error(const char *fmt, ...) {
 
 void KBstd() {
     if (KBflag != 'U') return;
-    tcsetattr(0, TCSANOW, &Itty);
-    int flags = fcntl(0, F_GETFL);
-    if (flags != -1) fcntl(0, F_SETFL, flags & ~O_NONBLOCK);
+    TermUser();
     KBflag = 0;
+}
+
+volatile sig_atomic_t PipeClosed;
+
+// The host's reason for the last failed write to standard output; -1 when a
+// failure was seen without one, 0 while nothing was lost.
+static int OutputLost;
+
+void NoteWriteFailed(FILE *f) {
+    if (f == stdout) OutputLost = errno > 0 ? errno : -1;
+}
+
+static void on_closed_pipe(int) { PipeClosed = 1; }
+
+// Caught, not ignored: a host command started by the program then gets the
+// default action back, as every program started from a shell expects. And
+// caught even when the parent ignored it, or a program whose output goes
+// nowhere would run on for ever.
+void CatchClosedPipe() {
+    struct sigaction act = {};
+    act.sa_handler = on_closed_pipe;
+    act.sa_flags = SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    sigaction(SIGPIPE, &act, nullptr);
+}
+
+void EndClosedPipe() { Exit(0); }
+
+// Ends the process as a closed pipe ends any writer that leaves SIGPIPE alone.
+static void raise_closed_pipe() {
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGPIPE);
+}
+
+// Standard output that lost text ends the process with one line on standard
+// error naming it, and never with status 0.
+static int report_lost_output(int status) {
+    if (!OutputLost) return status;
+    fputs("zok: standard output: ", stderr);
+    fputs(OutputLost > 0 ? strerror(OutputLost) : "write error", stderr);
+    fputc('\n', stderr);
+    return (status & 0xFF) ? status : 255;
 }
 
 void Exit(int status) {
     KBstd();
+#ifdef ZOK_FUZZ
     fflush(stdout);
     fflush(stderr);
-#ifdef ZOK_FUZZ
     if (ExitHome) longjmp(*ExitHome, 1);
 #endif
+    // The program's files first: what follows may end the process at once.
+    XcloseAll();
+    fflush(stderr);
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
+    else if (ferror(stdout) && !OutputLost) OutputLost = -1;
+    if (PipeClosed || OutputLost == EPIPE) raise_closed_pipe();
+    status = report_lost_output(status);
     exit((uint16_t)status & 0xFF);
 }

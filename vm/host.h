@@ -1,6 +1,7 @@
 // Start-up, the program loader and the interpreter's own host messages.
 #pragma once
 #include <csetjmp>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -38,5 +39,22 @@ void Dprintf(const char *fmt, ...);
 extern jmp_buf *ExitHome;
 #endif
 void KBstd();
+
+// Ways out of the process. Every one ends through Exit, which first closes
+// the program's files, so that neither a closed pipe nor a full disk on
+// standard output can cost them their data.
+//
+// A write to a pipe without a reader only sets PipeClosed (the SIGPIPE
+// handler that CatchClosedPipe installs); the run then ends at the next
+// check, and Exit ends the process by SIGPIPE once the files are safe.
+extern volatile sig_atomic_t PipeClosed;
+void CatchClosedPipe();
+[[noreturn]] void EndClosedPipe();
+inline void CheckClosedPipe() {
+    if (__builtin_expect(PipeClosed != 0, 0)) EndClosedPipe();
+}
+// Records that a write to f failed; for standard output the host's reason
+// is reported when the process ends, which then does not end with status 0.
+void NoteWriteFailed(FILE *f);
 // The message formatter: at most cap - 1 characters and a NUL are written.
 uint16_t _Format_(char *out, size_t cap, const char *fmt, va_list args);

@@ -56,6 +56,7 @@ int main(int argc, char **argv) {
 #endif
     tcgetattr(0, &Itty);
     ConsoleInit();
+    CatchClosedPipe();
     mount_drive_c();
     find_home(argc > 0 ? argv[0] : nullptr);
     int name = OptionPass(argc, argv);
@@ -73,7 +74,5 @@ int main(int argc, char **argv) {
     Dprintf("\n");
     stack_index(0);
     ktgo2();
-    KBstd();
-    fflush(stdout);
-    return 0;
+    Exit(0);
 }

@@ -116,9 +116,11 @@ static void restore_caller(const CallerState *s) {
 // otherwise overflow the host stack long before host memory runs out.
 static uintptr_t StackBase;
 
+// The frame address, not the address of a local: a sanitizer may keep
+// locals on a heap-allocated stack of its own, and the host stack is what
+// runs out.
 static bool stack_has_room() {
-    char here;
-    uintptr_t now = (uintptr_t)&here;
+    uintptr_t now = (uintptr_t)__builtin_frame_address(0);
     if (ExecDepth == 0) StackBase = now;
     uintptr_t used = StackBase > now ? StackBase - now : 0;
     struct rlimit lim;
@@ -201,6 +203,7 @@ void LIBsystem() {
     DataString(command, len + 1, addr);
     // What the program wrote so far must reach its files and the terminal
     // before the command's own output.
+    if (fflush(stdout) != 0) NoteWriteFailed(stdout);
     fflush(nullptr);
     // The command gets the host's own answer to its file size limit; only
     // this interpreter ignores that signal.
@@ -266,4 +269,5 @@ void VmReset() {
     memset(HomeDir, 0, sizeof HomeDir);
     Ptr = nullptr;
     KBflag = 0;
+    PipeClosed = 0;
 }

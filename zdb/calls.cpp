@@ -211,6 +211,7 @@ struct PendingCall {
     std::vector<std::string> parts;
     std::vector<int> word_out;  // argument index -> slot of a word the call stores
     char drwork[BUF_SIZE];
+    int saved_errno;
 };
 static std::vector<PendingCall> Pending;
 
@@ -252,10 +253,7 @@ void CallUnfinished(unsigned depth) {
 
 // A nested line is about to be written: the lines of the outer runs waiting
 // for their result go out first, marked unfinished.
-static void flush_outer(unsigned depth) {
-    fflush(stdout);
-    OuterLinesOut(depth);
-}
+static void flush_outer(unsigned depth) { OuterLinesOut(depth); }
 
 // The arguments of the call at pc as words and their text, from the stack.
 static void decode_call(PendingCall &p, uint16_t pc, uint16_t sp, uint16_t acc) {
@@ -320,13 +318,15 @@ void CallBefore(unsigned depth) {
     decode_call(p, PC, SP, ACC);
     p.head = depth_prefix(depth) + p.head;
     memcpy(p.drwork, DRwork, sizeof p.drwork);
-    errno = 0;
     ResultKind r = LibKinds[number].result;
     if (r == R_NORETURN) {
         flush_outer(depth);
         write_line(call_line(p, false) + " = ?");
         p.active = false;
+        return;
     }
+    p.saved_errno = errno;  // put back after the call when it sets none
+    errno = 0;
 }
 
 // The host side of a call that resolved a drive path (the resolved path
@@ -365,6 +365,7 @@ void CallAfter(unsigned depth) {
                                  : call_line(p, true);
     if (r != R_NONE) line += " = " + result_text(r, ACC);
     line += host_text(p, ACC);
+    if (errno == 0) errno = p.saved_errno;
     flush_outer(depth);
     write_line(line);
 }

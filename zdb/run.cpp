@@ -57,7 +57,6 @@ static void flush_insns(unsigned depth) {
 
 // -n: the run is cut off, which is no result of the program's own.
 [[noreturn]] static void stop_at_limit() {
-    fflush(stdout);
     FlushPending(0);
     flush_insns(0);
     fprintf(TraceOut, "zdb: stopped after %llu instructions\n", Executed);
@@ -91,7 +90,6 @@ uint8_t ZdbRun() {
         }
         if (sys && TraceCalls) CallAfter(depth);
         if (TraceInsns) {
-            fflush(stdout);
             OuterLinesOut(depth);
             PendingInsnLine &line = PendingInsn[depth];
             if (line.written) line.text = depth_prefix(depth) + "<... resumed>";
@@ -107,9 +105,9 @@ uint8_t ZdbRun() {
 }
 
 // At the end of the process, also after an exit or a fatal error: what is
-// still waiting, and the profile.
+// still waiting, and the profile. The traces never flush the program's
+// standard output: its buffering, and the errors a flush meets, stay zok's.
 void ZdbAtExit() {
-    fflush(stdout);
     FlushPending(0);
     flush_insns(0);
     if (Profiling) ProfileReport(TraceOut);

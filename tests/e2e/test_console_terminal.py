@@ -221,9 +221,9 @@ def check_key_after_end_of_a_stream_read(ctx):
         return ended_with(t, 0, lambda out: out.endswith(b"107\r\n"))
 
 
-# Raw mode makes standard input non-blocking; standard output on the same
-# terminal must still wait while the terminal holds the output (Ctrl+S) and
-# lose nothing once it goes on (Ctrl+Q).
+# Standard output on the keyboard's terminal in raw mode must wait while the
+# terminal holds the output (Ctrl+S) and lose nothing once it goes on
+# (Ctrl+Q).
 def check_output_held_by_the_terminal_is_not_lost(ctx):
     ctx["build"]("  init\n  sys kbget\n  ld #2000\n  st cnt\nl:\n  push #line\n  sys vputs\n  addsp 2\n"
                  "  ld cnt\n  dec\n  st cnt\n  jnz l\n  push #fin\n  sys vputs\n  addsp 2\n  sys exit\n"

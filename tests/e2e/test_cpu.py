@@ -5,9 +5,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
+from rows import code_rows, rows_case as lines_case  # noqa: E402
 from zoktest import PRELUDE, case, run_file  # noqa: E402
-
-M16 = 0xFFFF
 
 
 def program(body, data=""):
@@ -17,9 +16,8 @@ def program(body, data=""):
 
 def rows_case(name, rows, data=""):
     """One program that runs each row's snippet and prints ACC in hex."""
-    body = "\n".join(snippet + "\n        call phex\n        call psp" for snippet, _ in rows)
-    expected = "".join("%04X " % (value & M16) for _, value in rows) + "\n"
-    return case(name, src=program(body, data), stdout=expected)
+    return lines_case(name, code_rows(rows, "        call phex\n        call psp\n"),
+                      lambda body: program(body, data), line_end="")
 
 
 # Operands used by the generated mode tests: the word V lies at data address X

@@ -316,12 +316,15 @@ end:
 SETJMP = SETJMP.replace("        sys setjmp\n", "        sys setjmp\nafter:\n", 1)
 
 
-def limited_stack_check(rundir, result):
+def limited_stack_check(rundir, result, asan_options=""):
     """Runs rec.zok, which starts itself without end, with a 1 MiB host stack:
-    the levels must stop with a load failure and unwind in order."""
+    the levels must stop with a load failure and unwind in order.
+    asan_options are added to a sanitizer build's options."""
     def limit():
         resource.setrlimit(resource.RLIMIT_STACK, (1 << 20, 1 << 20))
     env = zoktest.clean_env(rundir, {"ZOK": ""})
+    if asan_options:
+        env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), asan_options) if o)
     p = subprocess.run([zoktest.ZOK, "rec"], cwd=rundir, env=env, capture_output=True,
                        preexec_fn=limit, timeout=60)
     out = p.stdout.decode("latin-1")
@@ -415,6 +418,11 @@ CASES = split_cases() + [
     case("runaway nesting stops with a load failure",
          src={"prog.zok": program(""), "rec.zok": REC}, stdout="\n",
          check=limited_stack_check),
+    # A sanitizer that keeps locals on a stack of its own must not hide the
+    # host stack from the guard.
+    case("runaway nesting stops with a load failure when locals live off the stack",
+         src={"prog.zok": program(""), "rec.zok": REC}, stdout="\n",
+         check=lambda rundir, result: limited_stack_check(rundir, result, "detect_stack_use_after_return=1")),
 ]
 
 

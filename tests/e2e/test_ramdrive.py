@@ -8,16 +8,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
-from rows import rows_case  # noqa: E402
+from rows import on, rows_case, shown  # noqa: E402
 from zoktest import run_file  # noqa: E402
-from zfiles import COUNTERS, SHOW, call, program, read_all, write_n  # noqa: E402
+from zfiles import COUNTERS, call, program, read_all, write_n  # noqa: E402
 
 FAIL = 0xFFFF  # what a failed call gives
-
-
-def shown(label, code, expected, after=""):
-    """A row whose code ends by showing ACC; after runs silently behind it."""
-    return (label, code + SHOW + after, expected)
 
 
 def set_up(size, expected=0, letter="#'R'"):
@@ -29,11 +24,6 @@ def opened(name, mode, expected, before="", after=""):
     """Opens name with mode (labels of texts); the stream goes to _s."""
     return shown("fopen %s, %s" % (name.lstrip("#"), mode.lstrip("#")),
                  before + call("fopen", name, mode) + "        st _s\n", expected, after)
-
-
-def on(label, name, *args, expected, after=""):
-    """A call shown by its result."""
-    return shown(label, call(name, *args), expected, after)
 
 
 def written(count, tag, expected, after=""):

@@ -1,13 +1,18 @@
 """Directory search: wildcard patterns and attribute masks, entries in the
 host's own order, both result forms and their layouts, the DOS date, time
 and size words (sizes beyond 4 GiB taken modulo 2^32), the one search state
-that both call sets share, and the failures that show only as 255."""
+that both call sets share, and the failures that show only as 255.
+
+The programs whose output is positional are lists of lines of rows (label,
+code, what it prints), as tests/harness/rows.py runs them: a failure names
+the row."""
 import calendar
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "harness"))
+from rows import rows_case  # noqa: E402
 from zoktest import case, run_file  # noqa: E402
 from zfiles import NL, SHOW, call, dz  # noqa: E402
 from zfiles import program as zfiles_program  # noqa: E402
@@ -49,19 +54,20 @@ class Prog:
             return call("findnext", "#rec")
         return call("find_next", *VAR_SLOTS)
 
-    def entry(self, form, fields):
-        """Prints the delivered entry: name, then the fields in hex."""
+    def entry(self, form, fields, end=NL):
+        """Prints the delivered entry: name, then the fields in hex, then end."""
         places = REC_FIELDS if form == "rec" else VAR_FIELDS
         out = "        ldi #%s\n        call pstr\n" % ("rec+10" if form == "rec" else "vname")
         for f in fields:
             out += "        call psp\n        ld %s\n        call phex\n" % places[f]
-        return out + NL
+        return out + end
 
     def listing(self, pattern, mask, form="rec", fields=("at",)):
-        """One whole search: an entry per line, then 'end' and the last result."""
+        """One whole search: an entry per line, then 'end' and the last result.
+        Adds its code to the program's and gives it back."""
         self.tags += 1
         t = self.tags
-        self.code += self.first(pattern, mask, form) + """lp%d:   jnz en%d
+        code = self.first(pattern, mask, form) + """lp%d:   jnz en%d
 %s%s        jmp lp%d
 en%d:   st _keep
         ldi #endtxt
@@ -70,6 +76,15 @@ en%d:   st _keep
         call phex
         call pnl
 """ % (t, t, self.entry(form, fields), self.next(form), t, t)
+        self.code += code
+        return code
+
+    def build(self, head=""):
+        """The whole program around a given code, for rows_case."""
+        def source(code):
+            self.code = code
+            return self.source(head)
+        return source
 
     def source(self, head=""):
         lines = [".data", head, ".code", "        init", self.code, "        sys exit", PRELUDE,
@@ -223,24 +238,19 @@ def status_files(rundir):
         os.utime(path, (stamp, stamp))
 
 
-def status_prog():
+def status_rows():
     p = Prog()
+    lines = []
     for form in ("rec", "var"):
-        for name, *_ in STATUS:
-            p.listing("s\\" + name, 0, form, ("da", "ti", "at", "sl", "sh"))
-    return p.source()
-
-
-def status_out():
-    out = ""
-    for _ in ("rec", "var"):
         for name, size, when, da, ti in STATUS:
+            code = p.listing("s\\" + name, 0, form, ("da", "ti", "at", "sl", "sh"))
             # The 32-bit build cannot examine such files: the search skips them.
             if is_32bit() and (size > LIMIT_32 or calendar.timegm(when) + 5 * 3600 > TIME_LIMIT_32):
-                out += "end 00FF\n"
-                continue
-            out += "%s %s %s C000 %s %s\nend 00FF\n" % ((name, da, ti) + SIZE_WORDS[size])
-    return out + "\n"
+                want = "end 00FF\n"
+            else:
+                want = "%s %s %s C000 %s %s\nend 00FF\n" % ((name, da, ti) + SIZE_WORDS[size])
+            lines.append([("%s search of s\\%s" % (form, name), code, want)])
+    return lines, p.build()
 
 
 def mark_places(form):
@@ -251,45 +261,57 @@ def mark_places(form):
     return out + "        ld #'#'\n        st %s\n" % name
 
 
-def state_prog():
+def state_rows():
     p = Prog()
     t = p.text
     # Nothing open yet; the close call leaves ACC alone.
-    p.code += call("findnext", "#rec") + SHOW + call("find_next", *VAR_SLOTS) + SHOW
-    p.code += "        ld #0x4321\n        sys find_close\n" + SHOW + NL
+    lines = [[("findnext with nothing open", call("findnext", "#rec") + SHOW, 0xFF),
+              ("find_next with nothing open", call("find_next", *VAR_SLOTS) + SHOW, 0xFF),
+              ("find_close keeps ACC", "        ld #0x4321\n        sys find_close\n" + SHOW, 0x4321)]]
     # After the last entry further calls fail and leave the places alone.
     for form in ("var", "rec"):
-        p.code += p.first("w\\a.c", 0, form) + SHOW + mark_places(form)
-        p.code += p.next(form) + SHOW + p.next(form) + SHOW + p.next("rec" if form == "var" else "var")
-        p.code += SHOW + p.entry(form, ("da", "ti", "at", "sl", "sh"))
+        other = "rec" if form == "var" else "var"
+        lines.append([("%s search of w\\a.c" % form, p.first("w\\a.c", 0, form) + SHOW, 0),
+                      ("%s next after the last entry" % form, mark_places(form) + p.next(form) + SHOW, 0xFF),
+                      ("%s next again" % form, p.next(form) + SHOW, 0xFF),
+                      ("%s next" % other, p.next(other) + SHOW, 0xFF),
+                      ("the places are left alone", p.entry(form, ("da", "ti", "at", "sl", "sh"), end=""),
+                       "# 1234 1234 1234 1234 1234")])
     # A record search abandons a variables search, and both continue the same.
-    p.code += call("find_first", t("w\\*"), "#0x37", *VAR_SLOTS) + SHOW
-    p.code += call("findfirst", t("w\\B.C"), "#rec", "#0") + SHOW
-    p.code += call("findnext", "#rec") + SHOW + call("find_next", *VAR_SLOTS) + SHOW + NL
+    lines.append([("find_first of w\\*", call("find_first", t("w\\*"), "#0x37", *VAR_SLOTS) + SHOW, 0),
+                  ("findfirst of w\\B.C", call("findfirst", t("w\\B.C"), "#rec", "#0") + SHOW, 0),
+                  ("findnext", call("findnext", "#rec") + SHOW, 0xFF),
+                  ("find_next", call("find_next", *VAR_SLOTS) + SHOW, 0xFF)])
     # Mixed continuation of one search: a.c then nothing.
-    p.code += call("findfirst", t("w\\*.c"), "#rec", "#0") + SHOW + call("find_next", *VAR_SLOTS) + SHOW + NL
+    lines.append([("findfirst of w\\*.c", call("findfirst", t("w\\*.c"), "#rec", "#0") + SHOW, 0),
+                  ("find_next continues it", call("find_next", *VAR_SLOTS) + SHOW, 0xFF)])
     # A failed start closes the search in progress, resolved or not; so does 109.
+    line = []
     for pattern in ("Q:\\*", "w\\SUB\\*.*", "..\\*", "w\\a.c\\*"):
-        p.code += call("find_first", t("w\\*"), "#0x37", *VAR_SLOTS) + SHOW
-        p.code += call("findfirst", t(pattern), "#rec", "#0x37") + SHOW + call("findnext", "#rec") + SHOW
-    p.code += call("findfirst", t("w\\*"), "#rec", "#0x37") + SHOW + "        sys find_close\n"
-    p.code += call("findnext", "#rec") + SHOW + NL
-    return p.source()
+        line += [("find_first of w\\*", call("find_first", t("w\\*"), "#0x37", *VAR_SLOTS) + SHOW, 0),
+                 ("findfirst of %s fails" % pattern, call("findfirst", t(pattern), "#rec", "#0x37") + SHOW, 0xFF),
+                 ("findnext after it", call("findnext", "#rec") + SHOW, 0xFF)]
+    line += [("findfirst of w\\*", call("findfirst", t("w\\*"), "#rec", "#0x37") + SHOW, 0),
+             ("findnext after find_close", "        sys find_close\n" + call("findnext", "#rec") + SHOW, 0xFF)]
+    lines.append(line)
+    return lines, p.build()
 
 
-def wrap_prog():
+def wrap_rows():
     # A record eight bytes before the end of the data space runs on at 0;
     # a date word at 0xFFFF has its high byte at 0.
     p = Prog()
-    p.code += call("findfirst", p.text("w\\big"), "#0xFFF8", "#0") + SHOW
-    for addr in ("0xFFF8", "0xFFFA", "0xFFFC", "0xFFFE", "0"):
-        p.code += "        ld %s\n" % addr + SHOW
-    p.code += "        ldi #2\n        call pstr\n" + NL
-    p.code += call("find_first", p.text("w\\big"), "#0", "#0xFFFE", "#vsh", "#vsl", "#vat", "#vti",
-                   "#0xFFFF") + SHOW
-    p.code += "        ldi #0xFFFE\n        ldb [i]\n        call pch\n        ldi #0xFFFF\n        ldb [i]\n"
-    p.code += "        call phex\n        ldi #0\n        ldb [i]\n        call phex\n"
-    return p.source(head="low: ds 16")
+    line = [("findfirst into a record at 0xFFF8", call("findfirst", p.text("w\\big"), "#0xFFF8", "#0") + SHOW, 0)]
+    for addr, value in (("0xFFF8", 0x526F), ("0xFFFA", 0x528F), ("0xFFFC", 0xC000), ("0xFFFE", 0x1170), ("0", 1)):
+        line.append(("the word at %s" % addr, "        ld %s\n" % addr + SHOW, value))
+    line.append(("the name at 2", "        ldi #2\n        call pstr\n" + NL, "big\n"))
+    lines = [line, [
+        ("find_first with the name at 0xFFFE and the date at 0xFFFF",
+         call("find_first", p.text("w\\big"), "#0", "#0xFFFE", "#vsh", "#vsl", "#vat", "#vti", "#0xFFFF") + SHOW, 0),
+        ("the byte at 0xFFFE", "        ldi #0xFFFE\n        ldb [i]\n        call pch\n", "b"),
+        ("the byte at 0xFFFF", "        ldi #0xFFFF\n        ldb [i]\n        call phex\n", "006F"),
+        ("the byte at 0", "        ldi #0\n        ldb [i]\n        call phex\n", "0052")]]
+    return lines, p.build(head="low: ds 16")
 
 
 def wrap_setup(rundir):
@@ -325,23 +347,16 @@ CASES = [
     case("a directory of 600 entries, whole and through a pattern",
          src=listings(MANY_SEARCHES, "rec"), setup=many_files,
          check=in_host_order(MANY_SEARCHES, lambda s: "many")),
-    case("date, time and size words of both forms, sizes beyond 4 GiB modulo 2^32",
-         src=status_prog(), setup=status_files, env={"TZ": TZ}, stdout=status_out()),
-    case("the search state: nothing open, after the end, shared by both call sets, failed starts",
-         src=state_prog(), files=TREE_FILES,
-         stdout="00FF 00FF 4321 \n"
-                "0000 00FF 00FF 00FF # 1234 1234 1234 1234 1234\n"
-                "0000 00FF 00FF 00FF # 1234 1234 1234 1234 1234\n"
-                "0000 0000 00FF 00FF \n"
-                "0000 00FF \n"
-                + "0000 00FF 00FF " * 4 + "0000 00FF \n\n"),
+    rows_case("date, time and size words of both forms, sizes beyond 4 GiB modulo 2^32",
+              *status_rows(), line_end="", setup=status_files, env={"TZ": TZ}),
+    rows_case("the search state: nothing open, after the end, shared by both call sets, failed starts",
+              *state_rows(), files=TREE_FILES),
     case("a search goes on in a nested program and after its exit",
          src={"prog.zok": NESTED_PARENT, "sub.zok": NESTED_CHILD}, env={"ZOK": ""},
          files={"n/1": "", "n/2": "", "n/3": ""},
          stdout_re=r"0000 \w\n0000 \w\n\n?0000 \w\n00FF \n\n", check=nested_check),
-    case("result places at the end of the data space wrap to address 0",
-         src=wrap_prog(), files={"w/big": "x" * 70000}, setup=wrap_setup, env={"TZ": TZ},
-         stdout="0000 526F 528F C000 1170 0001 big\n0000 b006F0052\n"),
+    rows_case("result places at the end of the data space wrap to address 0",
+              *wrap_rows(), line_end="", files={"w/big": "x" * 70000}, setup=wrap_setup, env={"TZ": TZ}),
 ]
 
 

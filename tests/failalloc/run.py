@@ -9,7 +9,8 @@ whose result differs from the case's expectation must end either with the
 case's own status (the program went on after a call gave its failure result),
 or with status 0 (the program ended after a failure result changed its
 course, or a help screen), or with status 255 and a message on standard
-output (a fatal error, a program file that could not be opened or loaded).
+output (a fatal error, a program file that could not be opened or loaded) or
+zok's report on standard error that standard output lost it.
 
     python3 tests/failalloc/run.py --zok build-failalloc/zok \
         --zasm build-failalloc/tools/zasm [--files test_a.py,test_b.py] [-k NAME] [-v]
@@ -97,7 +98,9 @@ def judge(c, n, r):
             return "n=%d: report %r" % (n, (r.err or r.out)[-400:])
     if r.verdict is None or r.code in expected_statuses(c) or r.code == 0:
         return None
-    if r.code == 255 and r.out.strip():
+    # A fatal message on standard output, or zok's report that standard
+    # output (a full disk, say) lost it.
+    if r.code == 255 and (r.out.strip() or b"zok: standard output: " in r.err):
         return None
     return "n=%d: status %r, stdout %r, stderr %r" % (n, r.code, r.out[-200:], r.err[-200:])
 

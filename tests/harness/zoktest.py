@@ -16,6 +16,13 @@ Case fields (all optional but name):
   stdin        str or bytes on standard input (a pipe)      default empty
   stdin_from   path, relative to where the process runs, opened as standard
                input instead (a directory gives read errors)
+  stdout_to    path opened as standard output instead of the captured pipe
+               (e.g. "/dev/full"; a relative path is a file of the run
+               directory, read back as the standard output checked), or
+               CLOSED_PIPE: a pipe whose reading end is closed before the run,
+               as after "| true" has ended
+  preexec      callable run in the child just before zok starts (e.g. to
+               ignore a signal as a parent shell may)
   cwd          relative directory the process runs in         default the run directory
   env          {name: value or None (removed)} over a small clean environment
   exe          relative path of a copy of zok to run instead (made by the harness)
@@ -27,6 +34,7 @@ Case fields (all optional but name):
   stderr       exact text                                   default ""
   stderr_any   True: standard error is not checked
   status       exit status or list of them                  default 0
+               (-N: ended by signal N)
   expect_files {relative path: exact content, or None: must not exist}
   check        callable(rundir, result) -> None or a failure reason
 With ZOKTEST_ZDB set to the path of zdb, every case runs under "zdb -t" (the
@@ -53,11 +61,15 @@ import tty as ttymod
 ZOK = None
 ZASM = None
 ZDB = os.environ.get("ZOKTEST_ZDB")
+CLOSED_PIPE = "closed pipe"
 
 # Small routines that test programs append to their code: phex prints ACC as
-# four hex digits, pdec prints ACC in unsigned decimal, pstr prints the text at
-# INDEX, pch prints ACC's low byte, psp a blank and pnl a newline. They use
-# only the processor's port 0, so they work before and without the library.
+# four hex digits, pdec (examples/pdec.inc) prints ACC in unsigned decimal,
+# pstr prints the text at INDEX, pch prints ACC's low byte, psp a blank and pnl
+# a newline. They use only the processor's port 0, so they work before and
+# without the library.
+PDEC_INC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                        "pdec.inc")
 PRELUDE = r"""
 .code
 phex:   st _phv
@@ -77,27 +89,9 @@ _phl:   ld _phv
         st _phn
         jnz _phl
         ret
-pdec:   st _phv
-        clr
-        st _phn
-_pdl:   ld _phv
-        div #10
-        st _phv
-        ldalt
-        add #'0'
-        pusha
-        ld _phn
-        inc
-        st _phn
-        ld _phv
-        jnz _pdl
-_pdo:   ld pop
-        out 0
-        ld _phn
-        dec
-        st _phn
-        jnz _pdo
-        ret
+.data
+_hexd:  db "0123456789ABCDEF"
+include "%s"
 pstr:   ldb [i]
         jz _psd
         out 0
@@ -114,12 +108,10 @@ psp:    ld #' '
 pnl:    ld #10
         out 0
         ret
-.data
-_hexd:  db "0123456789ABCDEF"
-_phv:   dw 0
-_phn:   dw 0
+_phv = pdec_val         ; phex works in pdec's two words
+_phn = pdec_digits
 .code
-"""
+""" % PDEC_INC.replace("\\", "\\\\").replace('"', '\\"')
 
 # Prints every string of the argument frame, the path first, each in <...>.
 SHOW_ARGS = """
@@ -203,21 +195,38 @@ def spawn(cmd, **kw):
             time.sleep(0.02)
 
 
-def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None):
+def open_stdout(stdout_to, rundir):
+    """The descriptor standard output goes to, or subprocess.PIPE."""
+    if not stdout_to:
+        return subprocess.PIPE
+    if stdout_to == CLOSED_PIPE:
+        r, w = os.pipe()
+        os.close(r)
+        return w
+    return os.open(os.path.join(rundir, stdout_to), os.O_WRONLY | os.O_CREAT, 0o644)
+
+
+def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None, stdout_to=None, preexec=None):
     source = os.open(os.path.join(rundir, stdin_from), os.O_RDONLY) if stdin_from else subprocess.PIPE
+    sink = open_stdout(stdout_to, rundir)
     try:
-        p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=subprocess.PIPE,
-                  stderr=subprocess.PIPE, start_new_session=True)
+        p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=sink,
+                  stderr=subprocess.PIPE, start_new_session=True, preexec_fn=preexec)
     finally:
         if stdin_from:
             os.close(source)
+        if stdout_to:
+            os.close(sink)
     try:
         out, err = p.communicate(None if stdin_from else stdin, timeout=timeout)
     except subprocess.TimeoutExpired:
         os.killpg(p.pid, 9)
         p.communicate()
         return None, b"", b"", "timed out"
-    return p.returncode, out, err, None
+    if stdout_to and stdout_to != CLOSED_PIPE and not os.path.isabs(stdout_to):
+        with open(os.path.join(rundir, stdout_to), "rb") as f:
+            out = f.read()
+    return p.returncode, out or b"", err, None
 
 
 def run_tty(cmd, rundir, env, keys, timeout):
@@ -365,10 +374,12 @@ def run_case(c):
         else:
             stdin = lat(c.get("stdin", b""))
             code, out, err, why = run_pipe(cmd + argv, os.path.join(rundir, c.get("cwd", "")),
-                                           env, stdin, timeout, c.get("stdin_from"))
+                                           env, stdin, timeout, c.get("stdin_from"),
+                                           c.get("stdout_to"), c.get("preexec"))
         if why:
             return why
-        if code is not None and code < 0:
+        status = c.get("status", 0)
+        if code is not None and code < 0 and code not in (status if isinstance(status, list) else [status]):
             return "killed by signal %d; stderr %r" % (-code, err[-500:])
         return check_case(c, code, out, err, rundir, ctx)
     except AssertionError as e:

@@ -11,6 +11,8 @@ GROUP is one of
   roundtrip  assemble, disassemble, reassemble gives the same bytes, for every
              .s file under examples/, tests/ and bench/, a source with every opcode in
              every mode, and byte files that are not well-formed programs
+  include    include lines: the bytes of the expanded source, errors that name the
+             included file, missing files, cycles and the limits
 Prints one line per failure and exits 1 if there was any.
 """
 import argparse
@@ -38,12 +40,17 @@ def hexs(b):
 def assemble(source, name="t.s"):
     """Assembles source text; returns (status, stderr, output bytes or None)."""
     src = os.path.join(TMP, name)
-    out = os.path.join(TMP, "out.zok")
     with open(src, "w") as f:
         f.write(source)
+    return assemble_file(src)
+
+
+def assemble_file(src, cwd=None):
+    """Assembles the file src; returns (status, stderr, output bytes or None)."""
+    out = os.path.join(TMP, "out.zok")
     with open(out, "wb") as f:  # a stale output that a failed run must remove
         f.write(b"stale")
-    r = subprocess.run([ARGS.zasm, "-o", out, src], capture_output=True, text=True)
+    r = subprocess.run([ARGS.zasm, "-o", out, src], capture_output=True, text=True, cwd=cwd)
     data = None
     if os.path.exists(out):
         with open(out, "rb") as f:
@@ -319,9 +326,7 @@ def source_files():
 
 def test_roundtrip():
     for path in source_files():
-        with open(path, errors="surrogateescape") as f:
-            source = f.read()
-        status, err, data = assemble(source, "src.s")
+        status, err, data = assemble_file(path)  # in place, for its includes
         rel = os.path.relpath(path, ARGS.root)
         if status != 0:
             fail(rel, "does not assemble: %s" % err.strip())
@@ -396,6 +401,18 @@ def test_map():
     lines = [g for g in got if g.startswith("line ")]
     if lines != [w for w in want if w.startswith("line ")]:
         fail("map: line entries in address order", "got %r" % lines)
+    # Each line entry names the file its statement came from.
+    with open(os.path.join(TMP, "sub.inc"), "w") as f:
+        f.write("sub:    ld #1\n        inc\n")
+    with open(src, "w") as f:
+        f.write('start:  init\n        include "sub.inc"\n        sys exit\n')
+    r = subprocess.run([ARGS.zasm, "-o", out, "-m", mp, src], capture_output=True, text=True)
+    inc = os.path.join(TMP, "sub.inc")
+    with open(mp) as f:
+        got = f.read().splitlines() if r.returncode == 0 else r.stderr
+    if got != ["zokmap 1", "code 0000 start", "code 0005 sub", "line 0000 1 " + src,
+               "line 0005 1 " + inc, "line 0008 2 " + inc, "line 0009 3 " + src]:
+        fail("map: lines of an included file", "got %r" % got)
     # A failed assembly removes the map as it removes the program.
     with open(src, "w") as f:
         f.write("        jmp nowhere\n")
@@ -407,18 +424,147 @@ def test_map():
         fail("map: map over the source", r.stderr)
 
 
+# ---- include ----
+
+def write_tree(files):
+    """Writes {relative path: text} into a fresh folder; returns the folder."""
+    top = tempfile.mkdtemp(dir=TMP)
+    for rel, text in files.items():
+        path = os.path.join(top, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text.replace("{TOP}", top))
+    return top
+
+
+# (what, {path: text}, expected file bytes): m.s is assembled from its folder.
+INCLUDE_BYTES = [
+    ("nested includes count from the including file's folder; sections carry over", {
+        "m.s": 'ld #1\ninclude "sub/a.inc" ; the rest of the line is a comment\nld x\n'
+               '.data\ny: dw y\n',
+        "sub/a.inc": 'ret\ninclude "b.inc"\n.data\nx: dw z\n',
+        "sub/b.inc": "z: jmp z",
+    }, program(bytes.fromhex("000100 d9 d00400"), bytes.fromhex("0400 010000 0500"))),
+    ("any case, an absolute path, and a label and a constant named include", {
+        "m.s": 'INCLUDE "{TOP}/lib/w.inc"\ninclude: ret\ninclude2 = include + 1\n'
+               'db include2\n',
+        "lib/w.inc": "db 9\n",
+    }, program(bytes.fromhex("09 d9 02"))),
+    ("a file included twice, not within itself, is no cycle", {
+        "m.s": 'include "w.inc"\ninclude "w.inc"\n',
+        "w.inc": "inc\n",
+    }, program(bytes.fromhex("e4 e4"))),
+]
+
+# (what, {path: text}, [(file, line, text the message must contain)]): every
+# error in order.
+INCLUDE_ERRORS = [
+    ("errors name the included file and its line, in source order", {
+        "m.s": 'foo1\ninclude "sub/a.inc"\nfoo3\n',
+        "sub/a.inc": 'ret\nfoo2\ninclude "b.inc"\n',
+        "sub/b.inc": "jmp nowhere\n",
+    }, [("m.s", 1, "unknown mnemonic 'foo1'"), ("sub/a.inc", 2, "unknown mnemonic 'foo2'"),
+        ("sub/b.inc", 1, "undefined symbol 'nowhere'"), ("m.s", 3, "unknown mnemonic 'foo3'")]),
+    ("a missing file and a directory", {
+        "m.s": 'ret\ninclude "gone.inc"\ninclude "d"\n', "d/x": "",
+    }, [("m.s", 2, "cannot include gone.inc: No such file or directory"),
+        ("m.s", 3, "cannot include d: Is a directory")]),
+    ("a file that includes itself", {
+        "m.s": 'ret\ninclude "m.s"\n',
+    }, [("m.s", 2, "include cycle: m.s -> m.s")]),
+    ("a cycle through two files", {
+        "m.s": 'include "sub/p.inc"\n', "sub/p.inc": 'ret\ninclude "../m.s"\n',
+    }, [("sub/p.inc", 2, "include cycle: m.s -> sub/p.inc -> sub/../m.s")]),
+    ("a name defined in two files", {
+        "m.s": 'a: ret\ninclude "d.inc"\nb: ret\n', "d.inc": "b: ret\na = 1\n",
+    }, [("d.inc", 2, "duplicate symbol 'a' (first defined at m.s:1)"),
+        ("m.s", 3, "duplicate label 'b' (first defined at d.inc:1)")]),
+    ("malformed include lines", {
+        "m.s": 'include\ninclude x.inc\ninclude "w.inc" x\nl: include "w.inc"\n'
+               'include "w.inc\ninclude ""\n',
+        "w.inc": "ret\n",
+    }, [("m.s", 1, "include needs a file name in double quotes"),
+        ("m.s", 2, "include needs a file name in double quotes"),
+        ("m.s", 3, "unexpected 'x' after include"),
+        ("m.s", 4, "include must stand on a line of its own"),
+        ("m.s", 5, "unterminated string"), ("m.s", 6, "include needs a file name")]),
+    ("includes nested deeper than 64", dict(
+        [("m.s", 'include "i1.inc"\n')]
+        + [("i%d.inc" % k, 'ret\ninclude "i%d.inc"\n' % (k + 1)) for k in range(1, 70)]),
+     [("i63.inc", 2, "includes nested more than 64 deep")]),
+]
+
+
+def error_lines(err):
+    """[(file, line, message)] of zasm's standard error, or None if a line has
+    another form."""
+    got = []
+    for line in err.splitlines():
+        m = re.match(r"^(.*):(\d+): (.*)$", line)
+        if not m:
+            return None
+        got.append((m.group(1), int(m.group(2)), m.group(3)))
+    return got
+
+
+def test_include():
+    for what, files, want in INCLUDE_BYTES:
+        status, err, got = assemble_file("m.s", cwd=write_tree(files))
+        if status != 0:
+            fail(what, "status %d: %s" % (status, err.strip()))
+        elif got != want:
+            fail(what, "got %s, want %s" % (hexs(got), hexs(want)))
+    for what, files, want in INCLUDE_ERRORS:
+        status, err, got = assemble_file("m.s", cwd=write_tree(files))
+        lines = error_lines(err)
+        if status != 1 or got is not None:
+            fail(what, "status %d, output left: %s" % (status, got is not None))
+        elif lines is None or len(lines) != len(want):
+            fail(what, "errors %r, want %d of them" % (err, len(want)))
+        else:
+            for (file, line, msg), (wfile, wline, text) in zip(lines, want):
+                if (file, line) != (wfile, wline) or text not in msg:
+                    fail(what, "%s:%d: %s, want %s:%d: ...%s" % (file, line, msg, wfile, wline, text))
+    test_include_limits()
+
+
+def test_include_limits():
+    """Includes that multiply end in an error, soon, instead of exhausting the host."""
+    # Each file includes the next one twice: 2^13 includes in all.
+    files = {"m.s": 'include "t0.inc"\n'}
+    for k in range(13):
+        files["t%d.inc" % k] = 'include "t{0}.inc"\ninclude "t{0}.inc"\n'.format(k + 1)
+    files["t13.inc"] = "inc\n"
+    limits = [("2^13 includes", files, "more than 4096 files included")]
+    # 65 includes of 1 MiB each.
+    big = ("; " + "x" * 61 + "\n") * (1 << 14)
+    limits.append(("65 MiB of included text",
+                   {"m.s": 'include "big.inc"\n' * 65, "big.inc": big},
+                   "m.s:65: included text exceeds 64 MiB"))
+    for what, files, text in limits:
+        status, err, got = assemble_file("m.s", cwd=write_tree(files))
+        first = err.splitlines()[0] if err else ""
+        if status != 1 or got is not None or text not in first:
+            fail(what, "status %d, first error %r, want %r" % (status, first, text))
+    # A directory named as the source cannot be read: it is no empty program.
+    top = write_tree({"d/x": ""})
+    status, err, got = assemble_file("d", cwd=top)
+    if status != 1 or err != "zasm: cannot read d: Is a directory\n":
+        fail("a directory as the source", "status %d, stderr %r" % (status, err))
+
+
 def main():
     global ARGS, TMP
     p = argparse.ArgumentParser()
     p.add_argument("--zasm", required=True)
     p.add_argument("--zdis", required=True)
     p.add_argument("--root", required=True)
-    p.add_argument("group", choices=["encoding", "errors", "map", "roundtrip"])
+    p.add_argument("group", choices=["encoding", "errors", "map", "roundtrip", "include"])
     ARGS = p.parse_args()
+    ARGS.zasm, ARGS.zdis = os.path.abspath(ARGS.zasm), os.path.abspath(ARGS.zdis)
     with tempfile.TemporaryDirectory() as TMP:
         {"encoding": test_encoding, "errors": test_errors, "map": test_map,
-         "roundtrip": test_roundtrip}[
-            ARGS.group]()
+         "roundtrip": test_roundtrip, "include": test_include}[ARGS.group]()
     print("%s: %d failure(s)" % (ARGS.group, len(FAILURES)))
     return 1 if FAILURES else 0
 
