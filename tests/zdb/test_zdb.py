@@ -504,6 +504,16 @@ data  000C wmode
          **program({"prog": COUNT}, after=make_terminal), argv=["--tty", "{RUNDIR}/tty", "-t", "exit", "prog"],
          stderr="0027 exit() = ?\n", check=terminal_shows(b"321\n")),
 
+    # The prompt on a terminal: "b shox", Backspace, "w" gives b show; Up
+    # brings it back; Left twice and a typed "x" make "b shxow", refused;
+    # Ctrl-U clears what is before the cursor; Ctrl-D ends the commands.
+    case("debug: the line editor on a terminal: editing, history, Ctrl-D",
+         **program({"prog": COUNT}), argv=["prog"], tty=True, timeout=20,
+         keys=[(0.5, b"b shox\x7fw\r"), (0.3, b"\x1b[A\r"), (0.3, b"\x1b[A\x1b[D\x1b[Dx\r"),
+               (0.3, b"junk\x15\x04"), (0.3, b"\x04")],
+         stdout_has=["Breakpoint 1 at 0029  <show prog.s:17>", "Breakpoint 2 at 0029  <show prog.s:17>",
+                     'No symbol "shxow" in the map.', "zdb: end of commands; the program runs on.", "321"]),
+
     # ---- maps, the command line ----
     case("map: a file that is no map is refused",
          **program({"prog": COUNT}, files={"bad.map": "hello\n"}), argv=["-m", "bad.map", "-t", "prog"],
