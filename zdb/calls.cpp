@@ -265,7 +265,7 @@ static void decode_call(PendingCall &p, uint16_t pc, uint16_t sp, uint16_t acc) 
     p.parts.clear();
     p.word_out.clear();
     char head[64];
-    snprintf(head, sizeof head, "%04X %s(", pc, k.name);
+    snprintf(head, sizeof head, "%04X %3u %s(", pc, p.number, k.name);
     p.head = head;
     // Push order: argument j is the word at SP + 2 * (total - 1 - j).
     int shown = total < fixed ? fixed : total;

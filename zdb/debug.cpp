@@ -85,7 +85,10 @@ static std::string where_text(uint16_t pc) {
 static void show_location() {
     uint16_t pc = PC;
     say("%s%s\n", InsnText(pc).c_str(), where_text(pc).c_str());
-    if (is_syscall_op(MemCode[pc])) say("     %s\n", CallText(pc).c_str() + 5);
+    if (is_syscall_op(MemCode[pc])) {
+        std::string call = CallText(pc).substr(5);  // without the address
+        say("     %s\n", call.c_str() + call.find_first_not_of(' '));
+    }
 }
 
 // Data addresses the instruction at pc reads, from the registers before it.

@@ -202,19 +202,19 @@ def terminal_shows(text):
 
 
 FILES_TRACE = """\
-0003 init()
-000D fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")
-001C fputs("a\\tline\\n", 4) = 1
-0024 fclose(4) = 0
-0030 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)
-0043 printf("%d %s\\n", 0x0007, 0x0029) = 6
-004F exec("kid", "1 2") <unfinished ...>
-[1] 0003 init()
-[1] 0009 puts("kid here") = 1
-[1] 000D exit() = ?
+0003   0 init()
+000D   2 fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")
+001C  14 fputs("a\\tline\\n", 4) = 1
+0024   3 fclose(4) = 0
+0030   2 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)
+0043  19 printf("%d %s\\n", 0x0007, 0x0029) = 6
+004F 103 exec("kid", "1 2") <unfinished ...>
+[1] 0003   0 init()
+[1] 0009 142 puts("kid here") = 1
+[1] 000D   1 exit() = ?
 <... exec resumed> = 1
-0057 strlen("w\\"x") = 3
-005B exit() = ?
+0057  46 strlen("w\\"x") = 3
+005B   1 exit() = ?
 """
 
 CASES = [
@@ -226,23 +226,23 @@ CASES = [
     case("trace: a list of call names",
          **program({"prog": FILES, "kid": KID}), argv=["-t", "fopen,strlen", "prog"],
          stdout="7 w\"x\nkid here\n\n",
-         stderr='000D fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")\n'
-                '0030 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)\n'
-                '0057 strlen("w\\"x") = 3\n'),
+         stderr='000D   2 fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")\n'
+                '0030   2 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)\n'
+                '0057  46 strlen("w\\"x") = 3\n'),
     case("trace: the file group is the calls of fs and streams",
          **program({"prog": FILES, "kid": KID}), argv=["-t", "file", "prog"],
          stdout="7 w\"x\nkid here\n\n",
-         stderr='000D fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")\n'
-                '001C fputs("a\\tline\\n", 4) = 1\n'
-                '0024 fclose(4) = 0\n'
-                '0030 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)\n'
-                '[1] 0009 puts("kid here") = 1\n'),
+         stderr='000D   2 fopen("OUT.TXT", "w") = 4 (host "{RUNDIR}/OUT.TXT")\n'
+                '001C  14 fputs("a\\tline\\n", 4) = 1\n'
+                '0024   3 fclose(4) = 0\n'
+                '0030   2 fopen("NO/SUCH.TXT", "r") = 0 (host "{RUNDIR}/NO/SUCH.TXT": No such file or directory)\n'
+                '[1] 0009 142 puts("kid here") = 1\n'),
     case("trace: the vm group, to a file with -o",
          **program({"prog": FILES, "kid": KID}), argv=["-t", "vm", "-o", "t.txt", "prog"],
          stdout="7 w\"x\nkid here\n\n",
-         expect_files={"t.txt": "0003 init()\n004F exec(\"kid\", \"1 2\") <unfinished ...>\n"
-                                "[1] 0003 init()\n[1] 000D exit() = ?\n<... exec resumed> = 1\n"
-                                "005B exit() = ?\n"}),
+         expect_files={"t.txt": "0003   0 init()\n004F 103 exec(\"kid\", \"1 2\") <unfinished ...>\n"
+                                "[1] 0003   0 init()\n[1] 000D   1 exit() = ?\n<... exec resumed> = 1\n"
+                                "005B   1 exit() = ?\n"}),
     case("trace: an unknown name in a list is refused",
          **program({"prog": COUNT}), argv=["-t", "fopen,nosuch", "prog"], status=2,
          stderr='zdb: -t: no call or group "nosuch" (zdb --calls lists them)\n'
@@ -253,7 +253,7 @@ CASES = [
          check=same_as_zok(["nothere"])),
     case("trace: zok's options follow --",
          **program({"prog": COUNT}), argv=["-t", "exit", "--", "-M", "prog"],
-         stdout="321\n", stderr="0027 exit() = ?\n"),
+         stdout="321\n", stderr="0027   1 exit() = ?\n"),
 
     # ---- the instruction trace ----
     case("instructions: -n stops the run with status 124",
@@ -327,7 +327,7 @@ Deleted 2.
 (zdb) syscall
 System call:
 002D  FF 0C     SYS 12              <show+4 prog.s:19>
-     putchar('2')
+     12 putchar('2')
 (zdb) c
 21
 """),
@@ -502,7 +502,7 @@ data  000C wmode
          check=terminal_shows(b"321\n")),
     case("trace: --tty keeps the trace on zdb's standard error",
          **program({"prog": COUNT}, after=make_terminal), argv=["--tty", "{RUNDIR}/tty", "-t", "exit", "prog"],
-         stderr="0027 exit() = ?\n", check=terminal_shows(b"321\n")),
+         stderr="0027   1 exit() = ?\n", check=terminal_shows(b"321\n")),
 
     # The prompt on a terminal: "b shox", Backspace, "w" gives b show; Up
     # brings it back; Left twice and a typed "x" make "b shxow", refused;
@@ -522,7 +522,10 @@ data  000C wmode
          **program({"prog": COUNT}, files={"bad.map": "zokmap 1\ncode 0000 a\nline 12\n"}),
          argv=["-m", "bad.map", "-t", "prog"], status=2,
          stderr="zdb: map bad.map: line 3: a line entry needs a line and a file\n"),
-    case("command line: --help and --version", argv=["--version"], stdout_re=r"zdb \(zok\) \d+\.\d+\.\d+\n"),
+    case("command line: --version", argv=["--version"], stdout_re=r"zdb \(zok\) \d+\.\d+\.\d+\n"),
+    case("command line: --help", argv=["--help"],
+         stdout_re=r"usage: zdb \[zdb options\] \[--\] \[zok options\] file\[\.zok\] \[arguments\]\n.*"
+                   r"  -t \[CALLS\] .*  --tty DEV .*See zdb\(1\) and docs/zdb\.md\.\n"),
     case("command line: no program", argv=[], status=2,
          stderr="usage: zdb [zdb options] [--] [zok options] file[.zok] [arguments]\n"
                 "Try 'zdb --help' for more information.\n"),
