@@ -182,22 +182,45 @@ def make_terminal(rundir):
     TERMINALS[rundir] = master
 
 
+def terminal_with(keys):
+    """Setup: a pseudo-terminal as make_terminal, with keys already typed."""
+    def setup(rundir):
+        make_terminal(rundir)
+        os.write(TERMINALS[rundir], keys)
+    return setup
+
+
+def read_terminal(rundir):
+    """What the program's terminal received, once the run is over."""
+    master = TERMINALS.pop(rundir)
+    got = b""
+    try:
+        while select.select([master], [], [], 0.5)[0]:
+            chunk = os.read(master, 4096)
+            if not chunk:
+                break
+            got += chunk
+    except OSError:  # every side of the terminal is closed
+        pass
+    os.close(master)
+    return got
+
+
 def terminal_shows(text):
     """A check that the program's terminal received text (and zdb's own
     transcript stayed on standard output)."""
     def check(rundir, result):
-        master = TERMINALS.pop(rundir)
-        got = b""
-        try:
-            while select.select([master], [], [], 0.5)[0]:
-                chunk = os.read(master, 4096)
-                if not chunk:
-                    break
-                got += chunk
-        except OSError:
-            pass
-        os.close(master)
+        got = read_terminal(rundir)
         return None if got.replace(b"\r\n", b"\n") == text else "the terminal got %r" % got
+    return check
+
+
+def terminal_has(texts):
+    """A check that the terminal received each of texts."""
+    def check(rundir, result):
+        got = read_terminal(rundir)
+        missing = [t for t in texts if t not in got]
+        return "the terminal got %r, without %r" % (got, missing) if missing else None
     return check
 
 
@@ -513,6 +536,12 @@ data  000C wmode
                (0.3, b"junk\x15\x04"), (0.3, b"\x04")],
          stdout_has=["Breakpoint 1 at 0029  <show prog.s:17>", "Breakpoint 2 at 0029  <show prog.s:17>",
                      'No symbol "shxow" in the map.', "zdb: end of commands; the program runs on.", "321"]),
+
+    case("debug: --zdb-tty takes the commands from another terminal and answers there",
+         **program({"prog": COUNT}, after=terminal_with(b"b show\nc\nregs\nq\n")),
+         argv=["--zdb-tty", "{RUNDIR}/tty", "prog"], stdout="",
+         check=terminal_has([b"(zdb) b show", b"Breakpoint 1 at 0029  <show prog.s:17>",
+                             b"PC=0029 ACC=0003 IX=000C SP=FFEF", b"Quit."])),
 
     # ---- maps, the command line ----
     case("map: a file that is no map is refused",
