@@ -129,6 +129,10 @@ wmode:  dz "w"
 """
 
 
+# Where every debugging session of COUNT begins.
+START = "Program stopped at its start.\n0000  90 0C 00  LDI #0x000C         <prog.s:2>\n"
+
+
 def build(files):
     """Setup: assembles each NAME.s of the case into NAME.zok and NAME.map."""
     def setup(rundir):
@@ -312,9 +316,7 @@ CASES = [
     session("debug: breakpoint by label, return addresses, finish, watchpoint, next, syscall",
             COUNT, "break show\ncontinue\nbt\nfinish\nregs\nwatch count 2\ncontinue\nnext\nnext\n"
                    "step 2\ninfo break\ndelete 1\ndelete 2\nsyscall\nc\n",
-            """\
-Program stopped at its start.
-0000  90 0C 00  LDI #0x000C         <prog.s:2>
+            START + """\
 (zdb) break show
 Breakpoint 1 at 0029  <show prog.s:17>
 (zdb) continue
@@ -356,9 +358,7 @@ System call:
 """),
     session("debug: next steps over a call; breakpoints by line and by address; a read watch",
             COUNT, "b prog.s:6\nc\nnext\nregs\nb 0018\nrwatch count\nc\nc\nd\nc\n",
-            """\
-Program stopped at its start.
-0000  90 0C 00  LDI #0x000C         <prog.s:2>
+            START + """\
 (zdb) b prog.s:6
 Breakpoint 1 at 000E  <again+3 prog.s:6>
 (zdb) c
@@ -386,9 +386,7 @@ Deleted all break- and watchpoints.
     session("debug: memory dump, disassembly, setting registers and memory",
             COUNT, "x name 16\nxc 0 8\ndisas again 3\nb show\nc\ndisas\nset acc 5\nset word count 1\n"
                    "x count 2\nset pc again\nset xx 1\nset acc zz\nc\n",
-            """\
-Program stopped at its start.
-0000  90 0C 00  LDI #0x000C         <prog.s:2>
+            START + """\
 (zdb) x name 16
 0002  4E 4F 2F 46 49 4C 45 00 72 00 00 00 00 00 00 00  NO/FILE.r.......
 (zdb) xc 0 8
@@ -436,9 +434,7 @@ zdb: end of commands; the program runs on.
     session("debug: bad commands say what is wrong and the prompt comes again",
             COUNT, "frobnicate\nb nosuch\nb prog.s:99\nb prog.s:x\nb\nwatch again\nwatch count 0\n"
                    "x\ndelete 7\nstep 0\ninfo nothing\ndisas 0 0\nq\n",
-            """\
-Program stopped at its start.
-0000  90 0C 00  LDI #0x000C         <prog.s:2>
+            START + """\
 (zdb) frobnicate
 Unknown command "frobnicate"; "help" lists the commands.
 (zdb) b nosuch
@@ -507,7 +503,7 @@ data  000C wmode
                 "0029  10 30 00  ADD #0x0030       \n(zdb) q\nQuit.\n"),
     case("debug: commands from standard input; its end lets the program run on",
          **program({"prog": COUNT}), argv=["prog"], stdin="b show\nc\nwhere\n",
-         stdout="Program stopped at its start.\n0000  90 0C 00  LDI #0x000C         <prog.s:2>\n"
+         stdout=START +
                 "(zdb) Breakpoint 1 at 0029  <show prog.s:17>\n(zdb) Breakpoint 1.\n"
                 "0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
                 "(zdb) 0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
@@ -516,7 +512,7 @@ data  000C wmode
     case("debug: --tty puts the program on another terminal, the session stays here",
          **program({"prog": COUNT}, files={"s.x": "b show\nc\nregs\nc\n"}, after=make_terminal),
          argv=["--tty", "{RUNDIR}/tty", "-x", "s.x", "prog"],
-         stdout="Program stopped at its start.\n0000  90 0C 00  LDI #0x000C         <prog.s:2>\n"
+         stdout=START +
                 "(zdb) b show\nBreakpoint 1 at 0029  <show prog.s:17>\n(zdb) c\nBreakpoint 1.\n"
                 "0029  10 30 00  ADD #0x0030         <show prog.s:17>\n"
                 "(zdb) regs\nPC=0029 ACC=0003 IX=000C SP=FFEF FL=00 ALT=0000  <show prog.s:17>\n"
