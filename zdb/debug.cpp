@@ -1,6 +1,7 @@
 // The debugger: stops before an instruction of the first program (at its
 // start, a breakpoint, the end of a step), reads commands and resumes. The
 // commands are listed by "help" and in docs/zdb.md.
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <unistd.h>
@@ -59,7 +60,28 @@ static bool is_op(uint8_t op, const char *name) {
 
 // ---- Stops ----
 
+// Ctrl-C while the program runs stops it at its next instruction, as
+// debuggers do, instead of ending it; only while the commands come from a
+// terminal (the prompt itself reads Ctrl-C as a key).
+static volatile sig_atomic_t Interrupted;
+
+static void on_interrupt(int) { Interrupted = 1; }
+
+void DebugCatchInterrupt() {
+    if (CmdEcho || !isatty(fileno(CmdIn))) return;
+    struct sigaction act = {};
+    act.sa_handler = on_interrupt;
+    act.sa_flags = SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    sigaction(SIGINT, &act, nullptr);
+}
+
 bool DebugWanted(uint16_t pc) {
+    if (Interrupted) {
+        Interrupted = 0;
+        StopReason = "Interrupted.";
+        return true;
+    }
     if (StopNow || Mode == RUN_STOP) return true;
     if (BreakCount[pc]) {
         for (int n = 1; n <= MAX_POINTS; n++)
@@ -168,8 +190,6 @@ static void check_watch(int n, uint16_t pc, uint8_t op, uint16_t sp, uint16_t ix
         }
     }
 }
-
-void DebugPrepareStep(uint16_t) {}
 
 void DebugAfter(uint16_t pc, uint8_t op, uint16_t sp_before, uint16_t ix_before) {
     for (int n = 1; n <= MAX_POINTS; n++)

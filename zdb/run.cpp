@@ -73,11 +73,12 @@ uint8_t ZdbRun() {
     const unsigned depth = ExecDepth;
     const bool first = depth == 0;  // breakpoints and the profile: the first program
     if (PendingInsn.size() <= depth) PendingInsn.resize(depth + 1);
+    // After zok's start-up, which has set its own handlers.
+    if (Debugging && first) DebugCatchInterrupt();
     for (;;) {
         const uint16_t pc = PC, sp = SP, ix = INDEX;
         const uint8_t op = MemCode[pc];
         if (Debugging && first && DebugWanted(pc)) DebugStop(pc);
-        if (Debugging && first) DebugPrepareStep(pc);
         const bool sys = is_syscall(op);
         if (Profiling && first) ProfileBefore(pc, op);
         if (TraceInsns) PendingInsn[depth] = PendingInsnLine{depth_prefix(depth) + InsnText(pc), false};

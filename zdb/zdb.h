@@ -75,7 +75,8 @@ extern bool CmdEcho;             // -x: each command is shown after its prompt
 bool DebugWanted(uint16_t pc);   // a stop is due before the instruction at pc
 void DebugStop(uint16_t pc);     // the prompt, until a command resumes
 void DebugAfter(uint16_t pc, uint8_t op, uint16_t sp_before, uint16_t ix_before);
-void DebugPrepareStep(uint16_t pc);  // snapshot of the watched bytes
+// Ctrl-C stops the program instead of ending it (commands from a terminal).
+void DebugCatchInterrupt();
 // The line editor (zdb/edit.cpp): false at end of input.
 bool ReadCommand(const char *prompt, std::string *line);
 

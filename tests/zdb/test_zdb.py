@@ -539,6 +539,11 @@ data  000C wmode
          check=terminal_has([b"(zdb) b show", b"Breakpoint 1 at 0029  <show prog.s:17>",
                              b"PC=0029 ACC=0003 IX=000C SP=FFEF", b"Quit."])),
 
+    case("debug: Ctrl-C stops a program that loops, at the instruction it reached",
+         src="        init\nspin:   jmp spin\n", argv=["prog"], tty=True, timeout=20,
+         keys=[(0.5, b"c\r"), (0.5, b"\x03"), (0.5, b"regs\r"), (0.3, b"q\r")],
+         stdout_has=["^CInterrupted.\n0005  D0 05 00  JMP 0x0005", "\r\nPC=0005 ACC=0000", "Quit."]),
+
     # ---- maps, the command line ----
     case("map: a file that is no map is refused",
          **program({"prog": COUNT}, files={"bad.map": "hello\n"}), argv=["-m", "bad.map", "-t", "prog"],
