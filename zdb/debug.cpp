@@ -21,7 +21,8 @@ bool CmdEcho;
 
 enum RunMode { RUN_STOP, RUN_CONTINUE, RUN_STEP, RUN_NEXT, RUN_FINISH, RUN_SYSCALL };
 static RunMode Mode = RUN_STOP;  // the first instruction stops
-static unsigned long long StepsLeft;
+static unsigned long long StepsLeft, NextsLeft;
+static bool NextWaiting;  // next: a CALL is running until it returns
 static uint16_t NextPC, NextSP, FinishSP;
 static bool StopNow;
 static std::string StopReason = "Program stopped at its start.";
@@ -76,6 +77,15 @@ void DebugCatchInterrupt() {
     sigaction(SIGINT, &act, nullptr);
 }
 
+// One "next" from pc: a CALL runs until it has come back, anything else is
+// one instruction.
+static void arm_next(uint16_t pc) {
+    uint8_t op = MemCode[pc];
+    NextWaiting = is_op(op, "CALL");
+    NextPC = (uint16_t)(pc + KT_Ops.op[op].length);
+    NextSP = SP;
+}
+
 bool DebugWanted(uint16_t pc) {
     if (Interrupted) {
         Interrupted = 0;
@@ -95,7 +105,11 @@ bool DebugWanted(uint16_t pc) {
         StopReason = "System call:";
         return true;
     }
-    if (Mode == RUN_NEXT && pc == NextPC && SP >= NextSP) return true;
+    if (Mode == RUN_NEXT) {
+        if (NextWaiting && !(pc == NextPC && SP >= NextSP)) return false;
+        if (--NextsLeft == 0) return true;
+        arm_next(pc);
+    }
     return false;
 }
 
@@ -553,15 +567,9 @@ static bool command(const std::string &line) {
         return true;
     }
     if (c == "next" || c == "n") {
-        uint8_t op = MemCode[PC];
-        if (is_op(op, "CALL") && n == 1) {
-            Mode = RUN_NEXT;
-            NextPC = (uint16_t)(PC + KT_Ops.op[op].length);
-            NextSP = SP;
-        } else {
-            Mode = RUN_STEP;  // no call here: as step
-            StepsLeft = n;
-        }
+        Mode = RUN_NEXT;
+        NextsLeft = n;
+        arm_next(PC);
         return true;
     }
     if (c == "finish") {

@@ -383,6 +383,27 @@ Deleted all break- and watchpoints.
 (zdb) c
 21
 """),
+    session("debug: next N counts a call as one; a breakpoint ends it early",
+            COUNT, "b again\nc\nnext 4\nregs\nnext 7\nc\n",
+            START + """\
+(zdb) b again
+Breakpoint 1 at 000B  <again prog.s:5>
+(zdb) c
+Breakpoint 1.
+000B  01 00 00  LD 0x0000           <again prog.s:5>
+(zdb) next 4
+30015  A1 00 00  ST 0x0000           <again+10 prog.s:9>
+(zdb) regs
+PC=0015 ACC=0002 IX=000C SP=FFF1 FL=00 ALT=0000  <again+10 prog.s:9>
+(zdb) next 7
+Breakpoint 1.
+000B  01 00 00  LD 0x0000           <again prog.s:5>
+(zdb) c
+2Breakpoint 1.
+000B  01 00 00  LD 0x0000           <again prog.s:5>
+zdb: end of commands; the program runs on.
+1
+"""),
     session("debug: memory dump, disassembly, setting registers and memory",
             COUNT, "x name 16\nxc 0 8\ndisas again 3\nb show\nc\ndisas\nset acc 5\nset word count 1\n"
                    "x count 2\nset pc again\nset xx 1\nset acc zz\nc\n",
