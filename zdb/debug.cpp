@@ -19,9 +19,10 @@
 FILE *CmdIn, *CmdOut;
 bool CmdEcho;
 
-enum RunMode { RUN_STOP, RUN_CONTINUE, RUN_STEP, RUN_NEXT, RUN_FINISH, RUN_SYSCALL };
+enum RunMode { RUN_STOP, RUN_CONTINUE, RUN_STEP, RUN_NEXT, RUN_LINE, RUN_FINISH, RUN_SYSCALL };
 static RunMode Mode = RUN_STOP;  // the first instruction stops
-static unsigned long long StepsLeft, NextsLeft;
+static unsigned long long StepsLeft, NextsLeft, LinesLeft;
+static bool LineOverCalls;  // nextline: calls run through
 static bool NextWaiting;  // next: a CALL is running until it returns
 static uint16_t NextPC, NextSP, FinishSP;
 static bool StopNow;
@@ -109,6 +110,12 @@ bool DebugWanted(uint16_t pc) {
         if (NextWaiting && !(pc == NextPC && SP >= NextSP)) return false;
         if (--NextsLeft == 0) return true;
         arm_next(pc);
+    }
+    if (Mode == RUN_LINE) {
+        if (NextWaiting && !(pc == NextPC && SP >= NextSP)) return false;
+        NextWaiting = false;
+        if (MapIsLineStart(pc) && --LinesLeft == 0) return true;
+        if (LineOverCalls) arm_next(pc);
     }
     return false;
 }
@@ -539,7 +546,8 @@ static void cmd_set(const std::vector<std::string> &w) {
 }
 
 static void cmd_help() {
-    say("Running:  step [N] (s), next [N] (n: over calls), finish, continue (c),\n"
+    say("Running:  step [N] (s), next [N] (n: over calls), stepline [N] (sl),\n"
+        "          nextline [N] (nl: source lines), finish, continue (c),\n"
         "          syscall (sc: to the next system call), quit (q)\n"
         "Stops:    break LOCATION (b), watch|rwatch|awatch ADDRESS [LENGTH], delete [N] (d)\n"
         "Looking:  regs, where, bt, x ADDRESS [LENGTH], xc LOCATION [LENGTH],\n"
@@ -556,7 +564,9 @@ static bool command(const std::string &line) {
     if (w.empty() || w[0][0] == '#') return false;
     const std::string &c = w[0];
     unsigned long long n = 1;
-    if ((c == "step" || c == "s" || c == "stepi" || c == "si" || c == "next" || c == "n") && w.size() > 1 &&
+    bool counted = c == "step" || c == "s" || c == "stepi" || c == "si" || c == "next" || c == "n" ||
+                   c == "stepline" || c == "sl" || c == "nextline" || c == "nl";
+    if (counted && w.size() > 1 &&
         (!parse_count(w[1], &n) || n == 0)) {
         say("Bad count \"%s\".\n", w[1].c_str());
         return false;
@@ -570,6 +580,18 @@ static bool command(const std::string &line) {
         Mode = RUN_NEXT;
         NextsLeft = n;
         arm_next(PC);
+        return true;
+    }
+    if (c == "stepline" || c == "sl" || c == "nextline" || c == "nl") {
+        if (!MapHasLines()) {
+            say("No source lines: no map file with lines is loaded; step goes by instructions.\n");
+            return false;
+        }
+        Mode = RUN_LINE;
+        LinesLeft = n;
+        LineOverCalls = c == "nextline" || c == "nl";
+        NextWaiting = false;
+        if (LineOverCalls) arm_next(PC);
         return true;
     }
     if (c == "finish") {

@@ -176,3 +176,11 @@ uint16_t MapLinesBefore(uint16_t addr, int count) {
     if (starts.empty()) return addr;
     return starts[starts.size() > (size_t)count ? starts.size() - count : 0];
 }
+
+bool MapIsLineStart(uint16_t addr) {
+    auto at = std::lower_bound(Lines.begin(), Lines.end(), addr,
+                               [](const MapLineEntry &e, uint16_t a) { return e.addr < a; });
+    return at != Lines.end() && at->addr == addr;
+}
+
+bool MapHasLines() { return !Lines.empty(); }

@@ -51,6 +51,9 @@ std::string MapLabel(uint16_t addr, uint16_t *base);
 // Data label at or below a data address ("" when none).
 std::string MapDataLabel(uint16_t addr, uint16_t *base);
 void MapListSymbols(FILE *out);
+// Whether a source line's code starts at addr; whether the map has lines.
+bool MapIsLineStart(uint16_t addr);
+bool MapHasLines();
 // Up to count line entries before addr: the start of the earliest, or addr.
 uint16_t MapLinesBefore(uint16_t addr, int count);
 

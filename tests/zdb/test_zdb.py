@@ -404,6 +404,24 @@ Breakpoint 1.
 zdb: end of commands; the program runs on.
 1
 """),
+    session("debug: stepline and nextline go by the map's source lines",
+            COUNT, "sl\nsl 2\nnl 3\nsl 2\nstep\nsl\nc\n",
+            START + """\
+(zdb) sl
+0005  00 03 00  LD #0x0003          <prog.s:3>
+(zdb) sl 2
+000B  01 00 00  LD 0x0000           <again prog.s:5>
+(zdb) nl 3
+30014  E5        DEC                 <again+9 prog.s:8>
+(zdb) sl 2
+0018  D2 0B 00  JNZ 0x000B          <again+13 prog.s:10>
+(zdb) step
+000B  01 00 00  LD 0x0000           <again prog.s:5>
+(zdb) sl
+000E  D8 29 00  CALL 0x0029         <again+3 prog.s:6>
+(zdb) c
+21
+"""),
     session("debug: memory dump, disassembly, setting registers and memory",
             COUNT, "x name 16\nxc 0 8\ndisas again 3\nb show\nc\ndisas\nset acc 5\nset word count 1\n"
                    "x count 2\nset pc again\nset xx 1\nset acc zz\nc\n",
@@ -453,11 +471,13 @@ zdb: end of commands; the program runs on.
 1
 """),
     session("debug: bad commands say what is wrong and the prompt comes again",
-            COUNT, "frobnicate\nb nosuch\nb prog.s:99\nb prog.s:x\nb\nwatch again\nwatch count 0\n"
+            COUNT, "frobnicate\nsl x\nb nosuch\nb prog.s:99\nb prog.s:x\nb\nwatch again\nwatch count 0\n"
                    "x\ndelete 7\nstep 0\ninfo nothing\ndisas 0 0\nq\n",
             START + """\
 (zdb) frobnicate
 Unknown command "frobnicate"; "help" lists the commands.
+(zdb) sl x
+Bad count "x".
 (zdb) b nosuch
 No symbol "nosuch" in the map.
 (zdb) b prog.s:99
@@ -515,11 +535,12 @@ data  000C wmode
 
 """),
     case("debug: without a map, a symbol is refused and addresses work",
-         **program({"prog": COUNT}, files={"s.x": "b show\nb 29\nc\nq\n"},
+         **program({"prog": COUNT}, files={"s.x": "b show\nsl\nb 29\nc\nq\n"},
                    after=lambda d: os.remove(os.path.join(d, "prog.map"))),
          argv=["-x", "s.x", "prog"],
          stdout="Program stopped at its start.\n0000  90 0C 00  LDI #0x000C       \n"
                 "(zdb) b show\nNo symbol \"show\" (no map file is loaded) and no hex address.\n"
+                "(zdb) sl\nNo source lines: no map file with lines is loaded; step goes by instructions.\n"
                 "(zdb) b 29\nBreakpoint 1 at 0029\n(zdb) c\nBreakpoint 1.\n"
                 "0029  10 30 00  ADD #0x0030       \n(zdb) q\nQuit.\n"),
     case("debug: commands from standard input; its end lets the program run on",
