@@ -215,13 +215,6 @@ struct PendingCall {
 };
 static std::vector<PendingCall> Pending;
 
-static std::string depth_prefix(unsigned depth) {
-    if (depth == 0) return "";
-    char buf[16];
-    snprintf(buf, sizeof buf, "[%u] ", depth);
-    return buf;
-}
-
 static void write_line(const std::string &s) {
     fputs(s.c_str(), TraceOut);
     fputc('\n', TraceOut);
@@ -316,7 +309,7 @@ void CallBefore(unsigned depth) {
     p.pc = PC;
     p.sp = SP;
     decode_call(p, PC, SP, ACC);
-    p.head = depth_prefix(depth) + p.head;
+    p.head = DepthPrefix(depth) + p.head;
     memcpy(p.drwork, DRwork, sizeof p.drwork);
     ResultKind r = LibKinds[number].result;
     if (r == R_NORETURN) {
@@ -361,7 +354,7 @@ void CallAfter(unsigned depth) {
     PendingCall &p = Pending[depth];
     p.active = false;
     ResultKind r = LibKinds[p.number].result;
-    std::string line = p.written ? depth_prefix(depth) + "<... " + LibKinds[p.number].name + " resumed>"
+    std::string line = p.written ? DepthPrefix(depth) + "<... " + LibKinds[p.number].name + " resumed>"
                                  : call_line(p, true);
     if (r != R_NONE) line += " = " + result_text(r, ACC);
     line += host_text(p, ACC);
@@ -375,7 +368,7 @@ void FlushPending(unsigned depth) {
         PendingCall &p = Pending[d];
         if (!p.active) continue;
         p.active = false;
-        write_line(p.written ? depth_prefix((unsigned)d) + "<... " + LibKinds[p.number].name + " resumed> = ?"
+        write_line(p.written ? DepthPrefix((unsigned)d) + "<... " + LibKinds[p.number].name + " resumed> = ?"
                              : call_line(p, false) + " = ?");
     }
 }

@@ -220,7 +220,6 @@ void DebugAfter(uint16_t pc, uint8_t op, uint16_t sp_before, uint16_t ix_before)
         StopReason = "Returned.";
         StopNow = true;
     }
-    if (StopNow && StopReason.empty()) StopReason = "";
 }
 
 // ---- Parsing ----

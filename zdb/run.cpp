@@ -33,7 +33,7 @@ struct PendingInsnLine {
 };
 static std::vector<PendingInsnLine> PendingInsn;
 
-static std::string depth_prefix(unsigned depth) {
+std::string DepthPrefix(unsigned depth) {
     return depth ? "[" + std::to_string(depth) + "] " : std::string();
 }
 
@@ -81,7 +81,7 @@ uint8_t ZdbRun() {
         if (Debugging && first && DebugWanted(pc)) DebugStop(pc);
         const bool sys = is_syscall(op);
         if (Profiling && first) ProfileBefore(pc, op);
-        if (TraceInsns) PendingInsn[depth] = PendingInsnLine{depth_prefix(depth) + InsnText(pc), false};
+        if (TraceInsns) PendingInsn[depth] = PendingInsnLine{DepthPrefix(depth) + InsnText(pc), false};
         if (sys && TraceCalls) CallBefore(depth);
         int undefined = KT_step();
         Executed++;
@@ -93,7 +93,7 @@ uint8_t ZdbRun() {
         if (TraceInsns) {
             OuterLinesOut(depth);
             PendingInsnLine &line = PendingInsn[depth];
-            if (line.written) line.text = depth_prefix(depth) + "<... resumed>";
+            if (line.written) line.text = DepthPrefix(depth) + "<... resumed>";
             fprintf(TraceOut, "%s %s\n", line.text.c_str(), RegsText().c_str());
             line.text.clear();
             fflush(TraceOut);

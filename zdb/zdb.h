@@ -60,6 +60,8 @@ uint16_t MapLinesBefore(uint16_t addr, int count);
 // ---- The instruction trace and the run loop (zdb/run.cpp) ----
 uint8_t ZdbRun();
 void ZdbAtExit();
+// "[1] " before the trace lines of a nested program, "" for the first.
+std::string DepthPrefix(unsigned depth);
 // Before a line of a nested run: the waiting lines of the outer runs.
 void OuterLinesOut(unsigned depth);
 // "PC  bytes  mnemonic operands" of the instruction at pc.
