@@ -50,7 +50,9 @@ void OuterLinesOut(unsigned depth) {
 static void flush_insns(unsigned depth) {
     for (size_t d = depth; d < PendingInsn.size(); d++)
         if (!PendingInsn[d].text.empty()) {
-            if (!PendingInsn[d].written) fprintf(TraceOut, "%s\n", PendingInsn[d].text.c_str());
+            std::string &text = PendingInsn[d].text;
+            text.erase(text.find_last_not_of(' ') + 1);  // no registers follow
+            if (!PendingInsn[d].written) fprintf(TraceOut, "%s\n", text.c_str());
             PendingInsn[d].text.clear();
         }
 }

@@ -102,6 +102,19 @@ KID = """\
 t:      dz "kid here"
 """
 
+# Starts kid and ends.
+PARENT = """\
+        init
+        push #kid
+        push #args
+        sys exec
+        addsp 4
+        sys exit
+.data
+kid:    dz "kid"
+args:   dz ""
+"""
+
 # A stream, a RAM drive and a far segment, for "info".
 STATE = """\
         init
@@ -290,6 +303,29 @@ CASES = [
                 "0005  00 03 00  LD #0x0003         ACC=0003 IX=000C SP=FFF1 FL=00 ALT=0000\n"
                 "0008  A1 00 00  ST 0x0000          ACC=0003 IX=000C SP=FFF1 FL=00 ALT=0000\n"
                 "zdb: stopped after 4 instructions\n"),
+    case("instructions: a nested program's lines come between its exec and the exec's registers",
+         **program({"prog": PARENT, "kid": KID}), argv=["-i", "-t", "exec", "prog"],
+         stdout="kid here\n\n\n", stderr="""\
+0000  90 05 00  LDI #0x0005        ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
+0003  FF 00     SYS 0              ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
+0005  00 00 00  LD #0x0000         ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
+0008  DC        PUSHA              ACC=0000 IX=0005 SP=FFEF FL=00 ALT=0000
+0009  00 04 00  LD #0x0004         ACC=0004 IX=0005 SP=FFEF FL=00 ALT=0000
+000C  DC        PUSHA              ACC=0004 IX=0005 SP=FFED FL=00 ALT=0000
+000D  FF 67     SYS 103            <unfinished ...>
+000D 103 exec("kid", "") <unfinished ...>
+[1] 0000  90 09 00  LDI #0x0009        ACC=0000 IX=0009 SP=FFF2 FL=00 ALT=0000
+[1] 0003  FF 00     SYS 0              ACC=0000 IX=0009 SP=FFF2 FL=00 ALT=0000
+[1] 0005  00 00 00  LD #0x0000         ACC=0000 IX=0009 SP=FFF2 FL=00 ALT=0000
+[1] 0008  DC        PUSHA              ACC=0000 IX=0009 SP=FFF0 FL=00 ALT=0000
+[1] 0009  FF 8E     SYS 142            ACC=0001 IX=0009 SP=FFF0 FL=00 ALT=0000
+[1] 000B  DB 02     ADDSP 2            ACC=0001 IX=0009 SP=FFF2 FL=00 ALT=0000
+[1] 000D  FF 01     SYS 1
+<... exec resumed> = 1
+<... resumed> ACC=0001 IX=0009 SP=FFED FL=00 ALT=0000
+000F  DB 04     ADDSP 4            ACC=0001 IX=0009 SP=FFF1 FL=00 ALT=0000
+0011  FF 01     SYS 1
+"""),
     case("instructions: a bad count is refused",
          **program({"prog": COUNT}), argv=["-i", "-n", "x", "prog"], status=2, stderr_any=True),
 
