@@ -305,7 +305,7 @@ CASES = [
                 "zdb: stopped after 4 instructions\n"),
     case("instructions: a nested program's lines come between its exec and the exec's registers",
          **program({"prog": PARENT, "kid": KID}), argv=["-i", "-t", "exec", "prog"],
-         stdout="kid here\n\n\n", stderr="""\
+         stdout="kid here\n\n", check=same_as_zok(["prog"], stderr=False), stderr="""\
 0000  90 05 00  LDI #0x0005        ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
 0003  FF 00     SYS 0              ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
 0005  00 00 00  LD #0x0000         ACC=0000 IX=0005 SP=FFF1 FL=00 ALT=0000
