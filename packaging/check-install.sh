@@ -39,6 +39,6 @@ echo "$out" | grep -q " exit() = ?" || fail "installed zdb -t hello printed '$ou
 out=$("$p/bin/zok" primes)
 [ "${out:0:8}" = "2 3 5 7 " ] || fail "the installed primes.s printed '$out'"
 "$p/bin/zokcfg" --list "$p/lib/zok/zok" >/dev/null || fail "installed zokcfg"
-bash -c "source '$p/share/bash-completion/completions/zok'; complete -p zok zasm zdis zokcfg" >/dev/null \
+bash -c "source '$p/share/bash-completion/completions/zok'; complete -p zok zasm zdis zokcfg zdb" >/dev/null \
   || fail "completions do not load"
 echo "install_prefix: ok"
