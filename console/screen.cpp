@@ -96,7 +96,7 @@ void LIBVputc() { Vputc((uint8_t)Arg0()); }
 
 void LIBVputs() {
     uint16_t addr = Arg0();
-    for (uint32_t i = 0; i < 0x10000u; i++) {
+    for (uint32_t i = 0; i < DATA_SIZE; i++) {
         uint8_t b = RDmem1((uint16_t)(addr + i));
         if (!b) break;
         Vputc(b);

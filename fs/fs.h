@@ -52,9 +52,10 @@ uint8_t DResolve(const char *path);
 uint8_t DResolveAt(uint16_t addr);
 
 // Opens a host file by name through the file-name translation mode; the case
-// of the path changes only from offset DRbas on. A path of more than 127
-// characters is not opened.
-FILE *UFopen(const char *path, const char *mode);
+// of the path changes only from offset root on, so a drive's mapped root
+// (DRbas after DResolve) is never altered; 0 exposes the whole path. A path
+// of more than 127 characters is not opened.
+FILE *UFopen(const char *path, const char *mode, size_t root);
 
 // ASCII case conversion in place, for host texts and for texts in the data
 // space (wrapping, at most 65536 bytes).

@@ -66,12 +66,12 @@ static uint8_t retry_bits(const char *region) {
     return bits;
 }
 
-FILE *UFopen(const char *path, const char *mode) {
+FILE *UFopen(const char *path, const char *mode, size_t root) {
     char name[BUF_SIZE];
     size_t len = strlen(path);
     if (len >= BUF_SIZE) return nullptr;
     memcpy(name, path, len + 1);
-    char *region = name + (DRbas < len ? DRbas : len);
+    char *region = name + (root < len ? root : len);
     uint8_t policy = Opt;
     uint8_t found = (policy & OPT_RECOVER) ? retry_bits(region) : 0;
     for (;;) {

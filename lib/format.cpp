@@ -245,6 +245,8 @@ void LIB_format_() {
     ACC = _LIBformatData_(Arg0());
 }
 
+// While the program runs, Buffer is these calls' scratch: the loader has
+// finished with it, and refills it only while LIBexec loads a program.
 void LIBprintf() {
     VAstart();
     uint16_t len = _LIBformat_(Buffer);

@@ -71,8 +71,8 @@ static void option_home(const char *value) {
 static void option_ini(const char *value) {
     if (Buffer[0]) Xhelp();
     if (!ini_path_fits(value)) Xhelp();
-    Ptr = nullptr;  // the name goes under the first home directory
-    Home(Buffer, value, ".ini");
+    const char *list = nullptr;  // the name goes under the first home directory
+    Home(Buffer, value, ".ini", &list);
 }
 
 void CmdArg() {
@@ -120,8 +120,8 @@ static void ini_line() {
 static FILE *IniFile;
 
 void load_ini() {
-    DRbas = 0;  // the whole name is subject to the translation mode
-    FILE *file = IniFile = UFopen(Buffer, "rvq");
+    // The whole name is subject to the translation mode.
+    FILE *file = IniFile = UFopen(Buffer, "rvq", 0);
     if (!file) {
         Ps("?");
         Ps(Buffer);

@@ -6,7 +6,9 @@
 #include "vm/host.h"
 
 enum {
-    STREAM_SLOTS = 10,  // stream numbers 1..10 use OSfiles[n - 1]
+    STREAM_STANDARD = 3,  // 1..3: the standard streams
+    STREAM_FILE = 4,      // 4..10: host files
+    STREAM_SLOTS = 10,    // stream numbers 1..10 use OSfiles[n - 1]
     STREAM_RAM = 11,    // 11..20 are RAM-drive files 0..9
     STREAM_LAST = 20,
     RD_FILES = 10,
@@ -20,6 +22,25 @@ enum {
 extern FILE *OSfiles[STREAM_SLOTS];
 extern uint16_t CapFile;  // capture stream, 0 = none
 
+// The kinds of stream numbers: standard streams 1..3 (slots 0..2 of
+// OSfiles), host files 4..10, RAM-drive files 11..20; anything else is no
+// stream.
+inline bool is_standard_stream(uint16_t n) { return n >= 1 && n <= STREAM_STANDARD; }
+inline bool is_host_stream(uint16_t n) { return n >= 1 && n <= STREAM_SLOTS; }
+inline bool is_file_stream(uint16_t n) { return n >= STREAM_FILE && n <= STREAM_SLOTS; }
+inline bool is_ram_stream(uint16_t n) { return n >= STREAM_RAM && n <= STREAM_LAST; }
+inline uint8_t ram_file(uint16_t n) { return (uint8_t)(n - STREAM_RAM); }
+// The host's own standard streams: a slot may hold them, but they are never
+// closed.
+inline bool is_host_standard(const FILE *f) { return f == stdin || f == stdout || f == stderr; }
+
+// Puts host into the slot of stream n (1..10), closing the file that slot
+// held unless it is one of the host's standard streams.
+void Xreplace(uint16_t n, FILE *host);
+// The start-up call's setting of slots 1..3: the host's standard input,
+// output and error, a file a reopen left there closed.
+void XsetStandard();
+
 // RAM-drive file digit 0..9 of a RAM-drive file name, 255 otherwise.
 uint8_t XFname(const char *name);
 // Opens the name at a data address with the mode text at a data address, as
@@ -27,6 +48,9 @@ uint8_t XFname(const char *name);
 void Xopen(uint16_t mode, uint16_t name);
 // Closes stream n: 0 on success, all ones on failure.
 uint16_t Xclose(uint16_t n);
+// What the exit call closes: Xclose of every stream 4 to 20, so the
+// standard streams and the capture stream stay open.
+void XcloseFiles();
 
 // Flushes and closes every host file of the table, the capture stream and
 // files a reopen put in the standard streams' slots included, and empties
@@ -48,14 +72,14 @@ uint8_t XFgets(char *buffer, uint16_t size, uint16_t stream);
 // The host stream behind stream numbers 1..10, nullptr for an empty slot or
 // any other number.
 inline FILE *Xhost(uint16_t stream) {
-    return stream >= 1 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
+    return is_host_stream(stream) ? OSfiles[stream - 1] : nullptr;
 }
 // The host file behind streams 4..10, nullptr otherwise. These streams are
 // never captured and never the keyboard, so a character moves straight
 // between the host stream and ACC: the processor's loop serves getc and putc
 // on them itself (XgetcFile, XputcFile), and the handlers use the same path.
 inline FILE *Xfile(uint16_t stream) {
-    return stream >= 4 && stream <= STREAM_SLOTS ? OSfiles[stream - 1] : nullptr;
+    return is_file_stream(stream) ? OSfiles[stream - 1] : nullptr;
 }
 inline uint16_t XgetcFile(FILE *f) {
     int c = getc_unlocked(f);

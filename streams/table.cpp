@@ -16,16 +16,14 @@ enum { MODE_SIZE = 16 };  // host mode text: access letter, 14 more, NUL
 
 // Room for any NUL-terminated text of the data space: names go to the host
 // as long as the program wrote them.
-static char NameText[0x10000 + 1];
-static char NewNameText[0x10000 + 1];
-
-static bool is_ram_stream(uint16_t n) { return n >= STREAM_RAM && n <= STREAM_LAST; }
+static char NameText[TEXT_BUF_SIZE];
+static char NewNameText[TEXT_BUF_SIZE];
 
 // Letter, ':', an optional separator, one digit, an optional '.', the end.
 uint8_t XFname(const char *name) {
     if (!RDletter || (uint8_t)name[0] != RDletter || name[1] != ':') return 255;
     const char *p = name + 2;
-    if (*p == '/' || *p == '\\') p++;
+    if (is_slash(*p)) p++;
     if (*p < '0' || *p > '9') return 255;
     uint8_t d = (uint8_t)(*p++ - '0');
     if (*p == '.') p++;
@@ -46,7 +44,7 @@ static void parse_mode(uint16_t addr, OpenMode *m) {
     memset(m, 0, sizeof *m);
     m->fits = true;
     size_t len = 1;  // host[0] is the access letter
-    for (size_t n = 0; n < 0x10000u; n++) {
+    for (size_t n = 0; n < DATA_SIZE; n++) {
         char c = (char)RDmem1((uint16_t)(addr + n));
         if (!c) break;
         switch (c) {
@@ -95,7 +93,7 @@ static uint16_t open_host(OpenMode *m, const char *name, bool *attempted) {
     *attempted = true;
     char mode[MODE_SIZE];
     open_mode(m, mode);
-    OSfiles[slot] = UFopen(DRwork, mode);
+    OSfiles[slot] = UFopen(DRwork, mode, DRbas);  // DRbas: the resolved drive's root
     return OSfiles[slot] ? (uint16_t)(slot + 1) : 0;
 }
 
@@ -124,8 +122,8 @@ void Xopen(uint16_t mode, uint16_t name) {
 
 uint16_t Xclose(uint16_t n) {
     if (CapFile && n == CapFile) return 0;
-    if (n >= 1 && n <= 3) return 0;
-    if (n >= 4 && n <= STREAM_SLOTS) {
+    if (is_standard_stream(n)) return 0;
+    if (is_file_stream(n)) {
         FILE *f = OSfiles[n - 1];
         if (!f) return 0;
         // The host releases the stream even when its close fails, so the
@@ -133,8 +131,26 @@ uint16_t Xclose(uint16_t n) {
         OSfiles[n - 1] = nullptr;
         return fclose(f) != 0 ? 0xFFFF : 0;
     }
-    if (is_ram_stream(n)) return RDclose((uint8_t)(n - STREAM_RAM));
+    if (is_ram_stream(n)) return RDclose(ram_file(n));
     return 0xFFFF;
+}
+
+void XcloseFiles() {
+    for (uint16_t n = STREAM_FILE; n <= STREAM_LAST; n++) Xclose(n);
+}
+
+void Xreplace(uint16_t n, FILE *host) {
+    FILE *old = OSfiles[n - 1];
+    if (old && !is_host_standard(old)) fclose(old);
+    OSfiles[n - 1] = host;
+}
+
+// A repeated start-up call (or a nested program's) must not lose the file
+// that a reopen put in a standard stream's slot: it is closed, not dropped.
+void XsetStandard() {
+    Xreplace(1, stdin);
+    Xreplace(2, stdout);
+    Xreplace(3, stderr);
 }
 
 void LIBfopen() { Xopen(Arg0(), Arg1()); }
@@ -143,7 +159,7 @@ void LIBfclose() { ACC = (uint8_t)Xclose(Arg0()); }
 
 void LIBfflush() {
     uint16_t n = Arg0();
-    if (n < 1 || n > STREAM_SLOTS) {
+    if (!is_host_stream(n)) {
         ACC = 255;
         return;
     }
@@ -159,7 +175,7 @@ void LIBfflush() {
 void LIBrewind() {
     uint16_t n = Arg0();
     if (is_ram_stream(n)) {
-        RDrewind((uint8_t)(n - STREAM_RAM));
+        RDrewind(ram_file(n));
         return;
     }
     FILE *f = Xhost(n);
@@ -223,10 +239,7 @@ void LIBrename() {
 }
 
 void XcloseAll() {
-    for (FILE *&f : OSfiles) {
-        if (f && f != stdin && f != stdout && f != stderr) fclose(f);
-        f = nullptr;
-    }
+    for (uint16_t n = 1; n <= STREAM_SLOTS; n++) Xreplace(n, nullptr);
     CapFile = 0;
 }
 
@@ -238,17 +251,17 @@ void StreamsReset() {
 
 void LIBsetCapture() {
     uint16_t n = Arg0();
-    if (n >= 1 && n <= 3) return;
+    if (is_standard_stream(n)) return;
     bool open = false;
-    if (n >= 4 && n <= STREAM_SLOTS) open = OSfiles[n - 1] != nullptr;
-    if (is_ram_stream(n)) open = RDcsec[n - STREAM_RAM] != 0;
+    if (is_file_stream(n)) open = OSfiles[n - 1] != nullptr;
+    if (is_ram_stream(n)) open = RDcsec[ram_file(n)] != 0;
     CapFile = open ? n : 0;
 }
 
 void LIBfreopen() {
     ACC = 0;
     uint16_t s = Arg3();
-    if (s < 1 || s > STREAM_SLOTS) return;
+    if (!is_host_stream(s)) return;
     Xclose(s);
     // A RAM-drive file has no host handle to move into the slot, so the
     // reopen fails. Where its open would succeed, nothing is opened: opening
@@ -266,7 +279,7 @@ void LIBfreopen() {
     if (!got) return;
     ACC = 0;
     if (is_ram_stream(got)) {
-        RDclose((uint8_t)(got - STREAM_RAM));
+        RDclose(ram_file(got));
         return;
     }
     if (got != s) {
@@ -275,10 +288,7 @@ void LIBfreopen() {
         // standard stream's own host handle is replaced without a close, but
         // a file that an earlier reopen put in its slot would be lost with
         // its descriptor, so that is closed too.
-        FILE *old = OSfiles[s - 1];
-        bool host_standard = old == stdin || old == stdout || old == stderr;
-        if (old && (s >= 4 || !host_standard)) fclose(old);
-        OSfiles[s - 1] = OSfiles[got - 1];
+        Xreplace(s, OSfiles[got - 1]);
         OSfiles[got - 1] = nullptr;
     }
     ACC = s;

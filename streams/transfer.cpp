@@ -8,9 +8,15 @@
 #include "vm/machine.h"
 #include "vm/syscalls.h"
 
-static bool is_ram_stream(uint16_t n) { return n >= STREAM_RAM && n <= STREAM_LAST; }
-static uint8_t ram_file(uint16_t n) { return (uint8_t)(n - STREAM_RAM); }
-static bool captured(uint16_t n) { return CapFile && n >= 1 && n <= 3; }
+static bool captured(uint16_t n) { return CapFile && is_standard_stream(n); }
+
+// The host stream to read stream n from; standard input read through a
+// stream first leaves raw keyboard mode.
+static FILE *read_host(uint16_t n) {
+    FILE *f = Xhost(n);
+    if (f && n == 1) KBstd();
+    return f;
+}
 
 uint16_t XFput(const uint8_t *buffer, uint16_t length, uint16_t stream) {
     KT_charge(length);  // the fuzz build's work budget; nothing otherwise
@@ -37,9 +43,8 @@ uint16_t XFget(uint8_t *buffer, uint16_t length, uint16_t stream) {
         }
         return done;
     }
-    FILE *f = Xhost(stream);
+    FILE *f = read_host(stream);
     if (!f) return 0;
-    if (stream == 1) KBstd();
     return (uint16_t)fread(buffer, 1, length, f);
 }
 
@@ -49,7 +54,7 @@ void Xputc(uint8_t ch, uint16_t stream) {
         ACC = RDputc(ch, ram_file(stream));
         return;
     }
-    if (stream < 1 || stream > STREAM_SLOTS) return;
+    if (!is_host_stream(stream)) return;
     if (captured(stream)) Xputc(ch, CapFile);
     FILE *f = OSfiles[stream - 1];
     if (!f) return;
@@ -67,7 +72,7 @@ uint16_t XFputs(const char *text, uint16_t stream) {
         }
         return last;
     }
-    if (stream < 1 || stream > STREAM_SLOTS) return 0xFFFF;
+    if (!is_host_stream(stream)) return 0xFFFF;
     if (captured(stream)) XFputs(text, CapFile);
     FILE *f = OSfiles[stream - 1];
     if (!f) return 0xFFFF;
@@ -93,9 +98,8 @@ static uint8_t read_text_line(char *buffer, uint16_t size, uint16_t stream, uint
             buffer[n++] = (char)c;
         got = (n || c == '\n') ? 0xFF : 0;
     } else {
-        FILE *f = Xhost(stream);
+        FILE *f = read_host(stream);
         if (!f) return 0;
-        if (stream == 1) KBstd();
         int c = 0;
         while (n < size && (c = getc_unlocked(f)) != EOF && c != '\n')
             if (c != '\r') buffer[n++] = (char)c;
@@ -118,7 +122,7 @@ static uint16_t move_part(uint8_t *at, uint16_t length, uint16_t stream, bool wr
 }
 
 static uint16_t move_block(uint16_t addr, uint16_t length, uint16_t stream, bool writing) {
-    uint32_t first = 0x10000u - addr;
+    uint32_t first = DATA_SIZE - addr;
     if (length <= first) return move_part(MemData + addr, length, stream, writing);
     uint16_t done = move_part(MemData + addr, (uint16_t)first, stream, writing);
     if (done < first) return done;
@@ -154,13 +158,11 @@ void LIBfread() { items(get_block); }
 
 void LIBputchar() { Xputc((uint8_t)Arg0(), 2); }
 
-// Character copies run these two once per byte: the slots are read straight
-// from the stack.
-static uint16_t slot(uint16_t k) { return RDmem2((uint16_t)(SP + 2 * k)); }
-
+// The processor's loop serves these two itself on streams 4..10 (Xfile),
+// reading the slots with ArgSlot as Arg0 and Arg1 do here.
 void LIBputc() {
-    uint16_t n = slot(0);
-    uint8_t ch = (uint8_t)slot(1);
+    uint16_t n = Arg0();
+    uint8_t ch = (uint8_t)Arg1();
     if (FILE *f = Xfile(n)) {
         ACC = XputcFile(ch, f);
         return;
@@ -168,7 +170,7 @@ void LIBputc() {
     Xputc(ch, n);
 }
 
-static char Text[0x10000 + 1];
+static char Text[TEXT_BUF_SIZE];
 
 void LIBfputs() {
     DataString(Text, sizeof Text, Arg1());
@@ -187,21 +189,20 @@ void LIBgetchar() {
 }
 
 void LIBgetc() {
-    uint16_t n = slot(0);
+    uint16_t n = Arg0();
     ACC = 0xFFFF;
     if (is_ram_stream(n)) {
         ACC = RDgetc(ram_file(n));
         return;
     }
-    FILE *f = Xhost(n);
+    FILE *f = read_host(n);
     if (!f) return;
-    if (n == 1) KBstd();
     ACC = XgetcFile(f);
 }
 
 // The line lands in the data space with its NUL, wrapping past 0xFFFF.
 static void read_line(uint16_t addr, uint16_t size, uint16_t stream) {
-    static char line[0x10000 + 1];
+    static char line[TEXT_BUF_SIZE];
     ACC = addr;
     uint16_t len;
     uint8_t got = read_text_line(line, size, stream, &len);

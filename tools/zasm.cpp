@@ -640,30 +640,18 @@ static void single_instruction(const SingleOp *op, const char *p, const std::str
     }
 }
 
-// Items of db, dz and .header: strings and byte expressions separated by commas.
-static void byte_items(const char *p, Bytes &out, const std::string &word)
+// A list of items separated by commas up to the end of the line; item reads
+// one at p and returns false after an error that ends the line.
+template <typename Item>
+static void comma_items(const char *p, const std::string &word, Item item)
 {
     if (at_end(p)) {
         error("missing operand for %s", word.c_str());
         return;
     }
     for (;;) {
-        skip_ws(p);
-        if (*p == '"') {
-            p++;
-            while (*p && *p != '"')
-                out.push_back((unsigned char)read_char(p));
-            if (*p != '"') {
-                error("unterminated string");
-                return;
-            }
-            p++;
-        } else {
-            Num v = expr(p);
-            if (Pass == 2 && (v < -128 || v > 255))
-                error("byte value %lld out of range -128..255", v);
-            out.push_back((unsigned char)(v & 0xFF));
-        }
+        if (!item(p))
+            return;
         skip_ws(p);
         if (*p != ',') {
             expect_end(p, word);
@@ -673,21 +661,37 @@ static void byte_items(const char *p, Bytes &out, const std::string &word)
     }
 }
 
+// Items of db, dz and .header: strings and byte expressions.
+static void byte_items(const char *p, Bytes &out, const std::string &word)
+{
+    comma_items(p, word, [&out](const char *&q) {
+        skip_ws(q);
+        if (*q == '"') {
+            q++;
+            while (*q && *q != '"')
+                out.push_back((unsigned char)read_char(q));
+            if (*q != '"') {
+                error("unterminated string");
+                return false;
+            }
+            q++;
+        } else {
+            Num v = expr(q);
+            if (Pass == 2 && (v < -128 || v > 255))
+                error("byte value %lld out of range -128..255", v);
+            out.push_back((unsigned char)(v & 0xFF));
+        }
+        return true;
+    });
+}
+
+// Items of dw: word expressions.
 static void word_items(const char *p, const std::string &word)
 {
-    if (at_end(p)) {
-        error("missing operand for %s", word.c_str());
-        return;
-    }
-    for (;;) {
-        emit_word(expr(p));
-        skip_ws(p);
-        if (*p != ',') {
-            expect_end(p, word);
-            return;
-        }
-        p++;
-    }
+    comma_items(p, word, [](const char *&q) {
+        emit_word(expr(q));
+        return true;
+    });
 }
 
 // ds n: n zero bytes. n must be known in pass 1, since it fixes addresses.

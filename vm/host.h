@@ -9,9 +9,16 @@
 
 enum { BUF_SIZE = 128 };  // host paths, lines and messages: 127 characters and a NUL
 
-extern char Buffer[BUF_SIZE];   // program-file path; option-file name and lines
+// Buffer has one owner at a time: start-up's drive C text, then the option
+// pass (the option-file name, then each of its lines), then the loader (each
+// candidate path, then the path as opened, which it stacks as argv[0]), and
+// while the program runs the formatted I/O calls (lib/format.cpp) and a
+// nested program's load. Nothing reads it across those hand-overs.
+extern char Buffer[BUF_SIZE];
 extern char HomeDir[BUF_SIZE];  // home-directory list, ';'-separated
-extern const char *Ptr;         // shared text cursor
+// The text being parsed: an option text (CmdArg), a nested program's
+// argument text (parse); its owner sets it before each use.
+extern const char *Ptr;
 extern struct termios Itty;     // terminal attributes of standard input at start
 extern uint8_t KBflag;          // 'U' while the terminal is in raw mode
 
@@ -21,7 +28,19 @@ extern uint8_t KBflag;          // 'U' while the terminal is in raw mode
 enum { LOAD_NOT_FOUND = 255, LOAD_FAILED = 254 };
 enum { MAX_ARGS = 256 };  // strings stack_index turns into the pointer array
 uint16_t ktgo1(const char *name);
-uint16_t Home(char *out, const char *name, const char *ext);
+// Builds one candidate path for name in out (BUF_SIZE bytes), with ext added
+// when the name has no extension. A name with a directory part is taken as
+// it is (result 15). Otherwise the next element of the home-directory list
+// comes first: *list is the caller's cursor in that list, where null starts
+// at the first element of HomeDir and "" is an empty list (the name alone);
+// it is left past the element used. Result 255 when a further element
+// follows, 0 after the last one.
+uint16_t Home(char *out, const char *name, const char *ext, const char **list);
+// Whether count argument strings of bytes bytes in all (NULs included) fit
+// the argument frame above the program-file path that ktgo1 stacked: the
+// strings, their pointers, argc and argv inside the data space, and at most
+// MAX_ARGS strings with the path.
+bool frame_fits(size_t count, size_t bytes);
 void stack_string(const char *text);
 void stack_value(uint16_t word);
 void stack_index(uint16_t end);

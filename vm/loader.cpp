@@ -24,7 +24,7 @@ static void home_append(char *out, size_t *len, const char *text) {
     }
 }
 
-uint16_t Home(char *out, const char *name, const char *ext) {
+uint16_t Home(char *out, const char *name, const char *ext, const char **list) {
     bool has_dir = false, has_ext = false;
     if (name)
         for (const char *p = name; *p; p++) {
@@ -35,17 +35,18 @@ uint16_t Home(char *out, const char *name, const char *ext) {
     uint16_t result = 15;
     HomeOverflow = false;
     if (!has_dir) {
-        if (!Ptr) Ptr = HomeDir;
+        const char *p = *list ? *list : HomeDir;
         result = 0;
-        while (*Ptr && *Ptr != ';') {
-            if (len < BUF_SIZE - 1) out[len++] = *Ptr;
+        while (*p && *p != ';') {
+            if (len < BUF_SIZE - 1) out[len++] = *p;
             else HomeOverflow = true;
-            Ptr++;
+            p++;
         }
-        if (*Ptr == ';') {
-            Ptr++;
+        if (*p == ';') {
+            p++;
             result = 255;
         }
+        *list = p;
         if (len && !is_slash_or_colon(out[len - 1])) home_append(out, &len, "/");
     }
     if (name) home_append(out, &len, name);
@@ -54,8 +55,9 @@ uint16_t Home(char *out, const char *name, const char *ext) {
     return result;
 }
 
+// The loader's open: the whole path is subject to the translation mode.
 static FILE *open_candidate() {
-    return HomeOverflow ? nullptr : UFopen(Buffer, "rb");
+    return HomeOverflow ? nullptr : UFopen(Buffer, "rb", 0);
 }
 
 // Reads one byte of the header; the end of the file reads as 255.
@@ -68,16 +70,18 @@ static uint8_t read_byte(FILE *f, bool *eof) {
     return (uint8_t)c;
 }
 
+// Buffer belongs to the loader from here until the program runs: it holds
+// each candidate path, then the path as opened, which the messages show and
+// the argument frame starts with.
 uint16_t ktgo1(const char *name) {
-    Ptr = "";
-    Home(Buffer, name, ".zok");
-    DRbas = 0;
+    const char *list = "";  // first the name alone
+    Home(Buffer, name, ".zok", &list);
     FILE *f = open_candidate();
     if (!f) {
-        Ptr = nullptr;
+        list = nullptr;  // then along the home-directory list
         uint16_t r;
         do {
-            r = Home(Buffer, name, ".zok");
+            r = Home(Buffer, name, ".zok", &list);
             f = open_candidate();
         } while (!f && (r & 0xF0));
     }
@@ -130,6 +134,12 @@ uint16_t ktgo1(const char *name) {
     if (image < path_start) memset(block + image, 0, path_start - image);
     LibFunSiz = 1;
     return 0;
+}
+
+bool frame_fits(size_t count, size_t bytes) {
+    size_t path = DATA_SIZE - SP;  // the path ktgo1 stacked, with its NUL
+    size_t words = count + 1 + 2;  // the strings' pointers, the path's, argc and argv
+    return path + bytes + 2 * words <= DATA_SIZE && count + 1 <= MAX_ARGS;
 }
 
 void stack_string(const char *text) {

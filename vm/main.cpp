@@ -43,7 +43,7 @@ static void find_home(const char *argv0) {
     }
     size_t dir = 0;
     for (size_t i = 0; argv0 && argv0[i]; i++)
-        if (argv0[i] == '/' || argv0[i] == ':' || argv0[i] == '\\') dir = i + 1;
+        if (is_slash_or_colon(argv0[i])) dir = i + 1;
     if (dir < BUF_SIZE) {
         memcpy(HomeDir, argv0, dir);
         HomeDir[dir] = 0;
@@ -63,10 +63,9 @@ int main(int argc, char **argv) {
     Dprintf("H'%s'\n", HomeDir);
     ResolveMode();
     if (ktgo1(argv[name]) != 0) Error("");
-    // The whole frame must fit the data space below the program-file path.
-    size_t need = strlen(Buffer) + 1 + 4 + 2;
-    for (int i = name + 1; i < argc; i++) need += strlen(argv[i]) + 1 + 2;
-    if (need > 0x10000u || argc - name > 256) Error("!:ArgErr");
+    size_t bytes = 0;
+    for (int i = name + 1; i < argc; i++) bytes += strlen(argv[i]) + 1;
+    if (!frame_fits((size_t)(argc - name - 1), bytes)) Error("!:ArgErr");
     for (int i = name + 1; i < argc; i++) {
         stack_string(argv[i]);
         Dprintf(" '%s'", argv[i]);

@@ -18,7 +18,6 @@
 
 enum {
     WORD_SIZE = 256,            // one word of an argument text: 255 characters and a NUL
-    TEXT_SIZE = 0x10000 + 1,    // an argument text: a whole data space and a NUL
     STACK_HEADROOM = 256 * 1024 // host stack kept free for the deepest library call
 };
 
@@ -28,8 +27,8 @@ unsigned ExecDepth;  // nested runs in progress; 0 while the first program runs
 // space so that neither has to wrap inside the caller's block. Only used
 // between the call and the start of the nested run, so one copy serves every
 // level.
-static char NameText[TEXT_SIZE];
-static char ArgText[TEXT_SIZE];
+static char NameText[TEXT_BUF_SIZE];
+static char ArgText[TEXT_BUF_SIZE];
 
 #ifdef ZOK_FUZZ
 // The fuzz harness ends a run from any depth, past the LIBexec frames that
@@ -67,15 +66,14 @@ void STKargs() {
     while (parse(word)) stack_string(word);
 }
 
-// Whether the words of ArgText, the path pushed by the loader and the pointer
-// array fit the data space and the loader's table of strings; otherwise the
-// frame would wrap over its own strings.
+// Whether the words of ArgText fit the argument frame; otherwise the frame
+// would wrap over its own strings.
 static bool args_fit() {
     char word[WORD_SIZE];
-    size_t bytes = 0x10000u - SP + 3 * 2, count = 1;
+    size_t bytes = 0, count = 0;
     Ptr = ArgText;
-    for (uint16_t len; (len = parse(word)) != 0; count++) bytes += len + 1 + 2;
-    return bytes <= 0x10000u && count <= MAX_ARGS;
+    for (uint16_t len; (len = parse(word)) != 0; count++) bytes += len + 1;
+    return frame_fits(count, bytes);
 }
 
 // The caller state a nested run must not disturb.
@@ -225,7 +223,7 @@ void LIBabort() {
     // The first program's abort must not report success: end the process
     // as its run loop would, closing streams and writing the closing
     // newline, but with status 255.
-    for (uint16_t n = 4; n <= 20; n++) Xclose(n);
+    XcloseFiles();
     Pc('\n');
     Exit(255);
 }

@@ -23,20 +23,10 @@ uint16_t LibFunSiz;
 uint8_t KT_Lib;
 uint16_t UniMem;
 
-// A repeated start-up call (or a nested program's) must not lose the file
-// that a reopen put in a standard stream's slot: it is closed, not dropped.
-static void put_standard(int slot, FILE *host) {
-    FILE *old = OSfiles[slot];
-    if (old && old != stdin && old != stdout && old != stderr) fclose(old);
-    OSfiles[slot] = host;
-}
-
 void LIBinit() {
     if (INDEX != 0) {
         UniMem = INDEX;
-        put_standard(0, stdin);
-        put_standard(1, stdout);
-        put_standard(2, stderr);
+        XsetStandard();
         LibFunSiz = LIB_COUNT;
     } else if (Arg1() == 0) {
         ACC = 7;
@@ -44,7 +34,7 @@ void LIBinit() {
 }
 
 void LIBexit() {
-    for (uint16_t n = 4; n <= 20; n++) Xclose(n);
+    XcloseFiles();
     longjmp(*JmpHome, 1);
 }
 

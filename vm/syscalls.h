@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "vm/machine.h"
+
 typedef void (*LibFun)();
 
 struct LibEntry {
@@ -28,9 +30,21 @@ void _LIB_exit();     // restore the terminal before the process ends
 void Limit();         // guard of a call that is only partly available here
 [[noreturn]] void _LIB_ni();      // a call that is not available on this host
 
-// Argument slots: slot k is the word at SP + 2k.
+// Argument slots: slot k is the word at SP + 2k. ArgSlot is the one reader
+// of them: the handlers read through Arg0..Arg3, and the processor's loop,
+// which holds SP and the data space in registers of its own while it serves
+// getc and putc, calls ArgSlot with those.
+inline uint16_t ArgSlot(const uint8_t *data, uint16_t sp, uint16_t k) {
+    return load_word(data, (uint16_t)(sp + 2 * k));
+}
+// Slot k of the call being served; a read counts as one data-space access.
+inline uint16_t Arg(uint16_t k) {
+    KT_work();
+    return ArgSlot(MemData, SP, k);
+}
+inline uint16_t Arg0() { return Arg(0); }
+inline uint16_t Arg1() { return Arg(1); }
+inline uint16_t Arg2() { return Arg(2); }
+inline uint16_t Arg3() { return Arg(3); }
+// The word at SP + offset (slot offset / 2), for calls with more slots.
 uint16_t KT_Rstack(uint16_t offset);
-inline uint16_t Arg0() { return KT_Rstack(0); }
-inline uint16_t Arg1() { return KT_Rstack(2); }
-inline uint16_t Arg2() { return KT_Rstack(4); }
-inline uint16_t Arg3() { return KT_Rstack(6); }

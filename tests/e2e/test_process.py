@@ -51,6 +51,17 @@ pdec_eq: st _res
 """, "_res: dw 0\nname: dz %s\ntext: dz %s" % (asm_text(name), asm_text(text)))
 
 
+# A nested program that shows where its argument frame ends: 'A' + SP.
+SP_MARK = """
+        ldi #1
+        sys init
+        tsa
+        add #'A'
+        out 0
+        sys exit
+"""
+
+
 # A nested program that prints argc and each argument in brackets, then ends
 # with ACC = 3.
 SHOWARGS = program("""
@@ -389,6 +400,18 @@ CASES = split_cases() + [
     case("exec of words that overflow the data space is refused",
          src={"prog.zok": caller("sub", ("x" * 254 + " ") * 255), "sub.zok": SHOWARGS},
          stdout="!:ArgErr\n", status=255),
+    # "sub.zok" (8 bytes), 254 words of 255 bytes and one of k + 1, with 256
+    # pointers, argc and argv: k = 241 ends the frame at SP = 0, which the
+    # nested program prints as 'A' + SP.
+] + [
+    case("exec of words that fill the data space to %s" % what,
+         src={"prog.zok": caller("sub", ("x" * 254 + " ") * 254 + "y" * k), "sub.zok": SP_MARK},
+         stdout=out, status=status)
+    for what, k, out, status in (
+        ("one byte short leaves SP at 1", 240, "B\n=66\nsub\n", 0),
+        ("its last byte passes them all", 241, "A\n=65\nsub\n", 0),
+        ("one byte more is refused", 242, "!:ArgErr\n", 255))
+] + [
     case("exec of a program with a bad Ilib byte ends the process",
          src=caller("sub", ""), raw={"sub.zok": b"\x01\x00\x00"},
          stdout="!:sub.zok Ilib1, ZOK Ilib0\n", status=255),
