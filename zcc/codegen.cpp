@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -77,6 +78,11 @@ static void fail(const std::string &what)
         fprintf(stderr, "zcc: error: in function '%.*s': %s\n", (int)n, name, what.c_str());
     } else
         fprintf(stderr, "zcc: error: %s\n", what.c_str());
+    if (CurInst && getenv("ZCC_DEBUG")) {
+        char *text = LLVMPrintValueToString(CurInst);
+        fprintf(stderr, "zcc: at %s\n", text);
+        LLVMDisposeMessage(text);
+    }
 }
 
 static std::string value_name(LLVMValueRef v)
@@ -726,7 +732,7 @@ static int syscall_for_c_name(const std::string &name)
     // C functions whose system call does exactly what C asks for.
     static const char *const Same[] = {
         "strlen", "strcpy", "strcat", "strcmp", "strncpy", "strchr", "memset", "memcpy",
-        "memcmp", "memchr", "strdup", "abs", "malloc", "free", "isalnum", "isalpha",
+        "memcmp", "memchr", "abs", "free", "isalnum", "isalpha",
         "iscntrl", "isdigit", "isgraph", "islower", "isprint", "ispunct", "isupper",
         "isxdigit"};
     for (const char *s : Same)
@@ -796,6 +802,7 @@ static int push_call_args(LLVMValueRef call, int nargs)
 }
 
 static void emit_intrinsic(LLVMValueRef call, const std::string &name);
+static void emit_binary_wide(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLVMValueRef b);
 
 static void emit_call(LLVMValueRef call)
 {
@@ -1159,7 +1166,7 @@ static void emit_br(LLVMValueRef inst)
 static void emit_switch(LLVMValueRef inst)
 {
     LLVMBasicBlockRef from = LLVMGetInstructionParent(inst);
-    LLVMValueRef cond = LLVMGetCondition(inst);
+    LLVMValueRef cond = LLVMGetOperand(inst, 0);
     int n = value_words(cond);
     unsigned ops = LLVMGetNumOperands(inst);
     std::string def = edge_target(from, LLVMGetSwitchDefaultDest(inst));
@@ -1169,8 +1176,8 @@ static void emit_switch(LLVMValueRef inst)
                          edge_target(from, LLVMValueAsBasicBlock(LLVMGetOperand(inst, k + 1)))});
     if (n == 1) {
         std::string table = new_label();
+        load_acc(cond, 0);  // first: a far slot would need INDEX
         moded("ldi", MODE_IMM, symref(table));
-        load_acc(cond, 0);
         single("switch");
         label(table);
         for (auto &c : cases) {
@@ -1852,6 +1859,20 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         op("ld", frame_opnd(t));
         mask_acc(width);
         store_acc(call, 0);
+        return;
+    }
+    if (is("llvm.abs.")) {
+        if (!has_slot(call))
+            return;
+        LLVMValueRef a = LLVMGetOperand(call, 0);
+        int n = value_words(a);
+        std::string done = new_label();
+        copy_value(call, a);
+        load_acc(a, n - 1);
+        moded("and", MODE_IMM, num(0x8000));
+        single("jz", symref(done));
+        emit_binary_wide(call, LLVMSub, LLVMConstInt(LLVMTypeOf(a), 0, 0), a);
+        label(done);
         return;
     }
     if (is("llvm.trap") || is("llvm.debugtrap")) {
