@@ -300,7 +300,17 @@ static int type_words(LLVMTypeRef t)
     case LLVMPointerTypeKind: return 1;
     case LLVMVoidTypeKind: return 0;
     case LLVMVectorTypeKind: fail("vector types are not supported"); return 1;
-    default: fail("aggregate values in registers are not supported"); return 1;
+    case LLVMStructTypeKind:
+    case LLVMArrayTypeKind: {
+        // Kept in the slot in its memory layout.
+        long size = (long)LLVMABISizeOfType(TD, t);
+        if (size > 8) {
+            fail("aggregate values of more than 8 bytes outside memory are not supported");
+            return 1;
+        }
+        return (int)((size + 1) / 2);
+    }
+    default: fail("this type is not supported"); return 1;
     }
 }
 
@@ -802,6 +812,7 @@ static int push_call_args(LLVMValueRef call, int nargs)
 }
 
 static void emit_intrinsic(LLVMValueRef call, const std::string &name);
+static void emit_with_overflow(LLVMValueRef call, const std::string &name);
 static void emit_binary_wide(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLVMValueRef b);
 
 static void emit_call(LLVMValueRef call)
@@ -1652,8 +1663,151 @@ static void emit_icmp_value(LLVMValueRef inst)
 
 static long store_size(LLVMTypeRef t) { return (long)LLVMStoreSizeOfType(TD, t); }
 
+static bool is_aggregate(LLVMTypeRef t)
+{
+    LLVMTypeKind k = LLVMGetTypeKind(t);
+    return k == LLVMStructTypeKind || k == LLVMArrayTypeKind;
+}
+
+static Addr slot_addr(LLVMValueRef v)
+{
+    Addr a;
+    a.kind = A_FRAME;
+    a.off = Slot.count(v) ? Slot[v] : 0;
+    return a;
+}
+
+// Byte offset and type of the member named by an extractvalue/insertvalue.
+static long member_offset(LLVMValueRef inst, LLVMTypeRef t, LLVMTypeRef &member)
+{
+    unsigned n = LLVMGetNumIndices(inst);
+    const unsigned *idx = LLVMGetIndices(inst);
+    long off = 0;
+    for (unsigned k = 0; k < n; k++) {
+        if (LLVMGetTypeKind(t) == LLVMStructTypeKind) {
+            off += (long)LLVMOffsetOfElement(TD, t, idx[k]);
+            t = LLVMStructGetTypeAtIndex(t, idx[k]);
+        } else {
+            t = LLVMGetElementType(t);
+            off += (long)idx[k] * type_size(t);
+        }
+    }
+    member = t;
+    return off;
+}
+
+static void emit_extractvalue(LLVMValueRef inst)
+{
+    if (!has_slot(inst))
+        return;
+    LLVMValueRef agg = LLVMGetOperand(inst, 0);
+    if (!has_slot(agg)) {
+        fail("unsupported aggregate operand");
+        return;
+    }
+    LLVMTypeRef mt;
+    long off = Slot[agg] + member_offset(inst, LLVMTypeOf(agg), mt);
+    long size = store_size(mt);
+    int n = value_words(inst);
+    for (int w = 0; w < n; w++) {
+        op(size - 2 * w == 1 ? "ldb" : "ld", frame_opnd(off + 2 * w));
+        if (int_width(mt) == 1)
+            mask_acc(1);
+        store_acc(inst, w);
+    }
+}
+
+static void emit_insertvalue(LLVMValueRef inst)
+{
+    if (!has_slot(inst))
+        return;
+    LLVMValueRef agg = LLVMGetOperand(inst, 0), val = LLVMGetOperand(inst, 1);
+    if (has_slot(agg))
+        copy_value(inst, agg);
+    else if (!LLVMIsAUndefValue(agg) && !LLVMIsAConstantAggregateZero(agg)) {
+        fail("unsupported aggregate operand");
+        return;
+    } else {
+        for (int w = 0; w < value_words(inst); w++) {
+            single("clr");
+            store_acc(inst, w);
+        }
+    }
+    LLVMTypeRef mt;
+    long off = Slot[inst] + member_offset(inst, LLVMTypeOf(agg), mt);
+    long size = store_size(mt);
+    int n = value_words(val);
+    for (int w = 0; w < n; w++) {
+        load_acc(val, w);
+        op(size - 2 * w == 1 ? "stb" : "st", frame_opnd(off + 2 * w));
+    }
+    forget_acc();
+}
+
+// {result, overflow} of the 16-bit *.with.overflow intrinsics.
+static void emit_with_overflow(LLVMValueRef call, const std::string &name)
+{
+    if (!has_slot(call))
+        return;
+    LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
+    if (value_words(a) != 1 || int_width(LLVMTypeOf(a)) != 16) {
+        fail("the machine has no counterpart of " + name);
+        return;
+    }
+    int r = Slot[call], ovf = r + 2;
+    bool mul = name.find("mul") != std::string::npos, sub = name.find("sub") != std::string::npos;
+    bool sgn = name.compare(5, 1, "s") == 0;
+    load_acc(a, 0);
+    op(mul ? "mul" : sub ? "sub" : "add", val_opnd(b, 0));
+    op("st", frame_opnd(r));
+    if (mul && !sgn) {
+        std::string none = new_label(), done = new_label();
+        load_acc(b, 0);
+        single("jz", symref(none));
+        op("ld", frame_opnd(r));
+        op("div", val_opnd(b, 0));
+        op("cmp", val_opnd(a, 0));
+        single("not");
+        single("jmp", symref(done));
+        label(none);
+        single("clr");
+        label(done);
+    } else if (mul) {
+        fail("the machine has no counterpart of " + name);
+        return;
+    } else if (!sgn) {
+        if (sub) {
+            load_acc(a, 0);
+            op("cmp", val_opnd(b, 0));
+        } else {
+            op("cmp", val_opnd(a, 0));
+        }
+        single("ult");
+    } else {
+        int t = temp(2);
+        // add: (a ^ r) & (b ^ r); sub: (a ^ b) & (a ^ r); the sign bit tells.
+        load_acc(a, 0);
+        op("xor", sub ? val_opnd(b, 0) : frame_opnd(r));
+        store_temp(t);
+        if (sub)
+            load_acc(a, 0);
+        else
+            load_acc(b, 0);
+        op("xor", frame_opnd(r));
+        op("and", frame_opnd(t));
+        moded("shr", MODE_IMM, num(15));
+    }
+    op("stb", frame_opnd(ovf));
+    forget_acc();
+}
+
 static void emit_load(LLVMValueRef inst)
 {
+    if (is_aggregate(LLVMTypeOf(inst))) {
+        if (has_slot(inst))
+            copy_bytes(slot_addr(inst), addr_of(LLVMGetOperand(inst, 0)), store_size(LLVMTypeOf(inst)));
+        return;
+    }
     if (!has_slot(inst))
         return;
     int n = value_words(inst);
@@ -1669,6 +1823,14 @@ static void emit_load(LLVMValueRef inst)
 static void emit_store(LLVMValueRef inst)
 {
     LLVMValueRef v = LLVMGetOperand(inst, 0);
+    if (is_aggregate(LLVMTypeOf(v))) {
+        if (!has_slot(v)) {
+            fail("unsupported aggregate store");
+            return;
+        }
+        copy_bytes(addr_of(LLVMGetOperand(inst, 1)), slot_addr(v), store_size(LLVMTypeOf(v)));
+        return;
+    }
     int n = value_words(v);
     long size = store_size(LLVMTypeOf(v));
     Addr a = addr_of(LLVMGetOperand(inst, 1));
@@ -1875,6 +2037,10 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         label(done);
         return;
     }
+    if (name.find(".with.overflow.") != std::string::npos) {
+        emit_with_overflow(call, name);
+        return;
+    }
     if (is("llvm.trap") || is("llvm.debugtrap")) {
         LLVMValueRef fn = LLVMGetNamedFunction(Mod, "abort");
         if (fn && !LLVMIsDeclaration(fn)) {
@@ -2052,8 +2218,8 @@ static void emit_instruction(LLVMValueRef inst)
     case LLVMLandingPad:
     case LLVMResume: fail("exceptions are not supported"); break;
     case LLVMIndirectBr: fail("computed goto is not supported"); break;
-    case LLVMExtractValue:
-    case LLVMInsertValue: fail("aggregate values in registers are not supported"); break;
+    case LLVMExtractValue: emit_extractvalue(inst); break;
+    case LLVMInsertValue: emit_insertvalue(inst); break;
     case LLVMAtomicCmpXchg:
     case LLVMAtomicRMW:
     case LLVMFence: fail("atomic operations are not supported"); break;
