@@ -1167,7 +1167,13 @@ static void emit_br(LLVMValueRef inst)
     CmpResult c = emit_condition(LLVMGetCondition(inst));
     // One successor is reached by falling through or by a jump after its phi
     // copies; the other by a conditional jump (through a stub when it has phis).
-    bool inline_true = t == NextBlock && f != NextBlock;
+    // A successor with phis is best taken inline (its copies, then a jump),
+    // so that the other one needs no stub.
+    bool inline_true;
+    if (has_phis(t) != has_phis(f))
+        inline_true = has_phis(t);
+    else
+        inline_true = t == NextBlock && f != NextBlock;
     LLVMBasicBlockRef in = inline_true ? t : f, other = inline_true ? f : t;
     bool jump_if_nonzero = inline_true ? !c.positive : c.positive;
     single(jump_if_nonzero ? "jnz" : "jz", symref(edge_target(from, other)));

@@ -30,11 +30,20 @@
 
 static std::string ExeDir;
 static std::vector<std::string> TempFiles;
+static LLVMContextRef Ctx;
+static LLVMModuleRef Linked;
 
+// Every way out removes the temporary files and gives LLVM's memory back.
 static void cleanup()
 {
     for (const std::string &f : TempFiles)
         unlink(f.c_str());
+    if (Linked)
+        LLVMDisposeModule(Linked);
+    if (Ctx)
+        LLVMContextDispose(Ctx);
+    Linked = nullptr;
+    Ctx = nullptr;
 }
 
 static bool exists(const std::string &p)
@@ -232,8 +241,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    LLVMContextRef ctx = LLVMContextCreate();
-    LLVMModuleRef linked = nullptr;
+    Ctx = LLVMContextCreate();
+    LLVMContextRef ctx = Ctx;
+    LLVMModuleRef &linked = Linked;
     auto link_in = [&](LLVMModuleRef m) -> bool {
         if (!linked) {
             linked = m;
@@ -310,7 +320,5 @@ int main(int argc, char **argv)
             unlink(asm_path.c_str());
         return 1;
     }
-    LLVMDisposeModule(linked);
-    LLVMContextDispose(ctx);
     return 0;
 }
