@@ -384,6 +384,29 @@ static bool const_ref(LLVMValueRef c, Ref &r)
                 return const_ref(LLVMGetOperand(c, 0), r);
             }
             return const_ref(LLVMGetOperand(c, 0), r);
+        case LLVMICmp: {
+            // Addresses compared before layout: the same object compares by
+            // offset; distinct objects are unequal.
+            Ref a, b;
+            if (!const_ref(LLVMGetOperand(c, 0), a) || !const_ref(LLVMGetOperand(c, 1), b))
+                return false;
+            LLVMIntPredicate p = LLVMGetICmpPredicate(c);
+            bool same = a.sym == b.sym;
+            if (p == LLVMIntEQ || p == LLVMIntNE) {
+                bool eq = same && ((a.off - b.off) & 0xFFFF) == 0;
+                r = num((p == LLVMIntEQ) == eq);
+                return true;
+            }
+            if (!same)
+                return false;
+            long x = a.off & 0xFFFF, y = b.off & 0xFFFF;
+            long sx = x >= 0x8000 ? x - 0x10000 : x, sy = y >= 0x8000 ? y - 0x10000 : y;
+            bool v = p == LLVMIntULT ? x < y : p == LLVMIntULE ? x <= y : p == LLVMIntUGT ? x > y
+                   : p == LLVMIntUGE ? x >= y : p == LLVMIntSLT ? sx < sy : p == LLVMIntSLE ? sx <= sy
+                   : p == LLVMIntSGT ? sx > sy : sx >= sy;
+            r = num(v);
+            return true;
+        }
         case LLVMAdd:
         case LLVMSub: {
             Ref a, b;
