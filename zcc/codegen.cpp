@@ -55,6 +55,10 @@ static intptr_t AccKey = 0;  // what ACC holds: key of value/temp and word, 0 = 
 static int AccWord;
 static intptr_t IdxKey = 0;  // what INDEX holds
 static std::vector<std::vector<Item>> Stubs;
+// A value left in ACC for its only user, the next instruction; its slot is
+// written only if something else comes first (see store_acc).
+static LLVMValueRef PendingV;
+static std::unordered_set<LLVMValueRef> Forward;
 static std::string LastLine;
 
 // ---- Messages ----
@@ -129,8 +133,11 @@ static bool keeps_index(const std::string &m)
              m == "sys" || m == "jmpa");
 }
 
+static void flush_pending();
+
 static void moded(const char *mn, int mode, Ref r = Ref())
 {
+    flush_pending();
     Item it;
     it.kind = IT_MODED;
     it.mnem = mn;
@@ -145,6 +152,7 @@ static void moded(const char *mn, int mode, Ref r = Ref())
 
 static void single(const char *mn, Ref r = Ref())
 {
+    flush_pending();
     Item it;
     it.kind = IT_SINGLE;
     it.mnem = mn;
@@ -160,6 +168,7 @@ static void single(const char *mn, Ref r = Ref())
 
 static void label(const std::string &name)
 {
+    flush_pending();
     Item it;
     it.kind = IT_LABEL;
     it.ref.sym = name;
@@ -475,8 +484,11 @@ static Opnd val_opnd(LLVMValueRef v, int w)
         return o;
     }
     auto s = Slot.find(v);
-    if (s != Slot.end())
+    if (s != Slot.end()) {
+        if (v == PendingV)
+            flush_pending();
         return frame_opnd(s->second + 2 * w);
+    }
     auto a = ArgAt.find(v);
     if (a != ArgAt.end())
         return frame_opnd(Frame + a->second + 2 * w);
@@ -489,6 +501,10 @@ static bool has_slot(LLVMValueRef v) { return Slot.count(v) != 0; }
 static void load_acc(LLVMValueRef v, int w)
 {
     intptr_t k = key_of(v);
+    if (v == PendingV && w == 0) {
+        PendingV = nullptr;  // consumed by its only user: the slot is never read
+        return;
+    }
     if (AccKey == k && AccWord == w && !is_const(v))
         return;
     op("ld", val_opnd(v, w));
@@ -502,9 +518,27 @@ static void store_acc(LLVMValueRef v, int w)
 {
     if (!has_slot(v))
         return;
+    if (w == 0 && Forward.count(v)) {
+        flush_pending();
+        PendingV = v;
+        AccKey = key_of(v);
+        AccWord = 0;
+        return;
+    }
     op("st", val_opnd(v, w));
     AccKey = key_of(v);
     AccWord = w;
+}
+
+static void flush_pending()
+{
+    if (!PendingV)
+        return;
+    LLVMValueRef v = PendingV;
+    PendingV = nullptr;
+    op("st", frame_opnd(Slot[v]));
+    AccKey = key_of(v);
+    AccWord = 0;
 }
 
 static int temp(int bytes)
@@ -1154,6 +1188,7 @@ static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     if (!has_phis(to))
         return block_label(to);
+    flush_pending();
     std::string name = new_label();
     std::vector<Item> stub, *saved = Out;
     intptr_t acc = AccKey, idx = IdxKey;
@@ -2156,6 +2191,58 @@ static bool fusable(LLVMValueRef v)
     return false;
 }
 
+// Users that read a one-word operand exactly once, through ACC first or
+// through its operand (which writes the slot first).
+static bool forwardable(LLVMValueRef v)
+{
+    if (LLVMGetInstructionOpcode(v) == LLVMPHI || LLVMGetTypeKind(LLVMTypeOf(v)) == LLVMVoidTypeKind)
+        return false;
+    LLVMUseRef u = LLVMGetFirstUse(v);
+    if (!u || LLVMGetNextUse(u))
+        return false;
+    LLVMValueRef user = LLVMGetUser(u);
+    if (user != LLVMGetNextInstruction(v) || type_words(LLVMTypeOf(v)) != 1)
+        return false;
+    LLVMTypeRef rt = LLVMTypeOf(user);
+    bool one_word_result = LLVMGetTypeKind(rt) == LLVMVoidTypeKind ||
+                           ((LLVMGetTypeKind(rt) == LLVMIntegerTypeKind || LLVMGetTypeKind(rt) == LLVMPointerTypeKind) &&
+                            int_width(rt) <= 16);
+    switch (LLVMGetInstructionOpcode(user)) {
+    case LLVMAdd:
+    case LLVMSub:
+    case LLVMMul:
+    case LLVMUDiv:
+    case LLVMSDiv:
+    case LLVMURem:
+    case LLVMSRem:
+    case LLVMShl:
+    case LLVMLShr:
+    case LLVMAShr:
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMTrunc:
+    case LLVMZExt:
+    case LLVMSExt:
+    case LLVMPtrToInt:
+    case LLVMIntToPtr:
+    case LLVMGetElementPtr:
+    case LLVMSelect: return one_word_result && !Folded.count(user);
+    case LLVMICmp: return true;
+    case LLVMStore: return LLVMGetOperand(user, 0) == v;
+    case LLVMBr:
+    case LLVMSwitch:
+    case LLVMRet: return true;
+    case LLVMCall: {
+        LLVMValueRef callee = LLVMGetCalledValue(user);
+        if (LLVMIsAFunction(callee) && value_name(callee).compare(0, 5, "llvm.") == 0)
+            return false;
+        return LLVMGetCalledValue(user) != v;
+    }
+    default: return false;
+    }
+}
+
 static void line_item(LLVMValueRef inst)
 {
     if (!LineInfo)
@@ -2282,6 +2369,8 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     Out = &out;
     Depth = 0;
     TempUsed = 0;
+    PendingV = nullptr;
+    Forward.clear();
     CurFn = fn;
     CurInst = nullptr;
     LastLine.clear();
@@ -2330,6 +2419,10 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
                     return;
             }
         }
+    if (!getenv("ZCC_NO_FORWARD"))
+        for (auto &sl : Slot)
+            if (forwardable(sl.first))
+                Forward.insert(sl.first);
     std::stable_sort(allocas.begin(), allocas.end(),
                      [](const std::pair<long, LLVMValueRef> &x, const std::pair<long, LLVMValueRef> &y) {
                          return x.first < y.first;
