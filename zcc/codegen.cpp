@@ -356,6 +356,74 @@ static std::string use_symbol(LLVMValueRef g)
 
 static bool const_gep_offset(LLVMValueRef gep, long &off);
 
+static unsigned long long umask(long long v, int w)
+{
+    return w >= 64 ? (unsigned long long)v : (unsigned long long)v & ((1ULL << w) - 1);
+}
+
+static long long sext_w(unsigned long long v, int w)
+{
+    if (w >= 64)
+        return (long long)v;
+    unsigned long long m = 1ULL << (w - 1);
+    v &= (1ULL << w) - 1;
+    return (long long)((v ^ m) - m);
+}
+
+static bool const_ref(LLVMValueRef c, Ref &r);
+
+// Integer operations on numbers inside constant expressions (they stay
+// unfolded when an operand compared addresses).
+static bool const_number_op(LLVMValueRef c, Ref &r)
+{
+    LLVMOpcode opc = LLVMGetConstOpcode(c);
+    int w = int_width(LLVMTypeOf(c));
+    if (w == 0)
+        return false;
+    if (opc == LLVMSelect) {
+        Ref k;
+        if (!const_ref(LLVMGetOperand(c, 0), k) || !k.sym.empty())
+            return false;
+        return const_ref(LLVMGetOperand(c, (k.off & 1) ? 1 : 2), r);
+    }
+    if (opc == LLVMTrunc || opc == LLVMZExt || opc == LLVMSExt) {
+        Ref a;
+        if (!const_ref(LLVMGetOperand(c, 0), a))
+            return false;
+        if (!a.sym.empty()) {
+            r = a;
+            return true;
+        }
+        int from = int_width(LLVMTypeOf(LLVMGetOperand(c, 0)));
+        unsigned long long v = opc == LLVMSExt ? (unsigned long long)sext_w(umask(a.off, from), from)
+                                               : umask(a.off, from);
+        r = num((long)sext_w(umask((long long)v, w), w));
+        return true;
+    }
+    Ref a, b;
+    if (!const_ref(LLVMGetOperand(c, 0), a) || !const_ref(LLVMGetOperand(c, 1), b) || !a.sym.empty() ||
+        !b.sym.empty())
+        return false;
+    unsigned long long x = umask(a.off, w), y = umask(b.off, w), v;
+    long long sx = sext_w(x, w), sy = sext_w(y, w);
+    switch (opc) {
+    case LLVMMul: v = x * y; break;
+    case LLVMAnd: v = x & y; break;
+    case LLVMOr: v = x | y; break;
+    case LLVMXor: v = x ^ y; break;
+    case LLVMShl: v = y < (unsigned)w ? x << y : 0; break;
+    case LLVMLShr: v = y < (unsigned)w ? x >> y : 0; break;
+    case LLVMAShr: v = (unsigned long long)(y < (unsigned)w ? sx >> y : (sx < 0 ? -1 : 0)); break;
+    case LLVMUDiv: if (!y) return false; v = x / y; break;
+    case LLVMURem: if (!y) return false; v = x % y; break;
+    case LLVMSDiv: if (!sy || (sy == -1 && sx == sext_w(1ULL << (w - 1), w))) return false; v = (unsigned long long)(sx / sy); break;
+    case LLVMSRem: if (!sy || sy == -1) return false; v = (unsigned long long)(sx % sy); break;
+    default: return false;
+    }
+    r = num((long)sext_w(umask((long long)v, w), w));
+    return true;
+}
+
 // Evaluates a constant to a symbol address plus an offset.
 static bool const_ref(LLVMValueRef c, Ref &r)
 {
@@ -386,13 +454,23 @@ static bool const_ref(LLVMValueRef c, Ref &r)
         case LLVMAddrSpaceCast:
         case LLVMPtrToInt:
         case LLVMIntToPtr:
-        case LLVMZExt:
-        case LLVMTrunc:
-            if (int_width(LLVMTypeOf(c)) > 16 && int_width(LLVMTypeOf(LLVMGetOperand(c, 0))) <= 16) {
-                // An address widened to a long: the low word is the address.
-                return const_ref(LLVMGetOperand(c, 0), r);
-            }
             return const_ref(LLVMGetOperand(c, 0), r);
+        case LLVMZExt:
+        case LLVMSExt:
+        case LLVMTrunc:
+        case LLVMSelect:
+        case LLVMMul:
+        case LLVMAnd:
+        case LLVMOr:
+        case LLVMXor:
+        case LLVMShl:
+        case LLVMLShr:
+        case LLVMAShr:
+        case LLVMUDiv:
+        case LLVMURem:
+        case LLVMSDiv:
+        case LLVMSRem:
+            return const_number_op(c, r);
         case LLVMICmp: {
             // Addresses compared before layout: the same object compares by
             // offset; distinct objects are unequal.
@@ -402,14 +480,18 @@ static bool const_ref(LLVMValueRef c, Ref &r)
             LLVMIntPredicate p = LLVMGetICmpPredicate(c);
             bool same = a.sym == b.sym;
             if (p == LLVMIntEQ || p == LLVMIntNE) {
-                bool eq = same && ((a.off - b.off) & 0xFFFF) == 0;
+                int ew = int_width(LLVMTypeOf(LLVMGetOperand(c, 0)));
+                bool eq = same && umask(a.off - b.off, ew ? ew : 16) == 0;
                 r = num((p == LLVMIntEQ) == eq);
                 return true;
             }
             if (!same)
                 return false;
-            long x = a.off & 0xFFFF, y = b.off & 0xFFFF;
-            long sx = x >= 0x8000 ? x - 0x10000 : x, sy = y >= 0x8000 ? y - 0x10000 : y;
+            int w = int_width(LLVMTypeOf(LLVMGetOperand(c, 0)));
+            if (w == 0)
+                w = 16;
+            unsigned long long x = umask(a.off, w), y = umask(b.off, w);
+            long long sx = sext_w(x, w), sy = sext_w(y, w);
             bool v = p == LLVMIntULT ? x < y : p == LLVMIntULE ? x <= y : p == LLVMIntUGT ? x > y
                    : p == LLVMIntUGE ? x >= y : p == LLVMIntSLT ? sx < sy : p == LLVMIntSLE ? sx <= sy
                    : p == LLVMIntSGT ? sx > sy : sx >= sy;
