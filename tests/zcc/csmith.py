@@ -14,6 +14,7 @@ import argparse
 import collections
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -81,7 +82,7 @@ def main():
             seed, result, detail = f.result()
             tally[result] += 1
             if detail:
-                reasons[detail] += 1
+                reasons[re.sub(r"\d+", "N", detail)] += 1
             if result in ("DIFFERENT", "zcc crashed"):
                 print("seed %d: %s %s" % (seed, result, detail or ""), flush=True)
     print("programs %d: %s" % (args.n, ", ".join("%s %d" % kv for kv in sorted(tally.items()))))
