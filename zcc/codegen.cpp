@@ -135,47 +135,27 @@ static bool keeps_index(const std::string &m)
 
 static void flush_pending();
 
-static void moded(const char *mn, int mode, Ref r = Ref())
+// Appends an item; what it does to ACC and INDEX decides what they still hold.
+static void emit(ItemKind kind, const char *mn, int mode, const Ref &r)
 {
     flush_pending();
     Item it;
-    it.kind = IT_MODED;
+    it.kind = kind;
     it.mnem = mn;
     it.mode = mode;
     it.ref = r;
     Out->push_back(it);
-    if (!keeps_acc(mn))
+    if (kind == IT_LABEL || !keeps_acc(mn))
         forget_acc();
-    if (!keeps_index(mn))
-        forget_index();
-}
-
-static void single(const char *mn, Ref r = Ref())
-{
-    flush_pending();
-    Item it;
-    it.kind = IT_SINGLE;
-    it.mnem = mn;
-    it.ref = r;
-    Out->push_back(it);
-    if (!keeps_acc(mn))
-        forget_acc();
-    if (!keeps_index(mn))
+    if (kind == IT_LABEL || !keeps_index(mn))
         forget_index();
     if (!strcmp(mn, "pusha") || !strcmp(mn, "pushi"))
         Depth += 2;
 }
 
-static void label(const std::string &name)
-{
-    flush_pending();
-    Item it;
-    it.kind = IT_LABEL;
-    it.ref.sym = name;
-    Out->push_back(it);
-    forget_acc();
-    forget_index();
-}
+static void moded(const char *mn, int mode, Ref r = Ref()) { emit(IT_MODED, mn, mode, r); }
+static void single(const char *mn, Ref r = Ref()) { emit(IT_SINGLE, mn, 0, r); }
+static void label(const std::string &name) { emit(IT_LABEL, "", 0, symref(name)); }
 
 static std::string new_label() { return "L" + std::to_string(++LabelCount); }
 
@@ -1450,25 +1430,17 @@ static void emit_binary16(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLV
     }
     switch (opc) {
     case LLVMAdd:
+    case LLVMSub: {
+        // Adding or subtracting 1 is INC or DEC.
+        bool add = opc == LLVMAdd;
         load_acc(a, 0);
-        if (cb && kb == 1)
-            single("inc");
-        else if (cb && kb == 0xFFFF)
-            single("dec");
+        if (cb && (kb == 1 || kb == 0xFFFF))
+            single((kb == 1) == add ? "inc" : "dec");
         else
-            op("add", val_opnd(b, 0));
+            op(add ? "add" : "sub", val_opnd(b, 0));
         mask_acc(width);
         break;
-    case LLVMSub:
-        load_acc(a, 0);
-        if (cb && kb == 1)
-            single("dec");
-        else if (cb && kb == 0xFFFF)
-            single("inc");
-        else
-            op("sub", val_opnd(b, 0));
-        mask_acc(width);
-        break;
+    }
     case LLVMMul:
         load_acc(a, 0);
         if (cb && log2_exact(kb) >= 0)
@@ -2273,6 +2245,27 @@ static bool fusable(LLVMValueRef v)
     return false;
 }
 
+static bool is_integer_binary(LLVMOpcode o)
+{
+    switch (o) {
+    case LLVMAdd:
+    case LLVMSub:
+    case LLVMMul:
+    case LLVMUDiv:
+    case LLVMSDiv:
+    case LLVMURem:
+    case LLVMSRem:
+    case LLVMShl:
+    case LLVMLShr:
+    case LLVMAShr:
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+        return true;
+    default: return false;
+    }
+}
+
 // Users that read a one-word operand exactly once, through ACC first or
 // through its operand (which writes the slot first).
 static bool forwardable(LLVMValueRef v)
@@ -2289,20 +2282,9 @@ static bool forwardable(LLVMValueRef v)
     bool one_word_result = LLVMGetTypeKind(rt) == LLVMVoidTypeKind ||
                            ((LLVMGetTypeKind(rt) == LLVMIntegerTypeKind || LLVMGetTypeKind(rt) == LLVMPointerTypeKind) &&
                             int_width(rt) <= 16);
+    if (is_integer_binary(LLVMGetInstructionOpcode(user)))
+        return one_word_result;
     switch (LLVMGetInstructionOpcode(user)) {
-    case LLVMAdd:
-    case LLVMSub:
-    case LLVMMul:
-    case LLVMUDiv:
-    case LLVMSDiv:
-    case LLVMURem:
-    case LLVMSRem:
-    case LLVMShl:
-    case LLVMLShr:
-    case LLVMAShr:
-    case LLVMAnd:
-    case LLVMOr:
-    case LLVMXor:
     case LLVMTrunc:
     case LLVMZExt:
     case LLVMSExt:
@@ -2353,24 +2335,15 @@ static void emit_instruction(LLVMValueRef inst)
         fail("floating point is not supported yet");
         return;
     }
+    if (is_integer_binary(opc)) {
+        emit_binary(inst, opc);
+        return;
+    }
     switch (opc) {
     case LLVMRet: emit_ret(inst); break;
     case LLVMBr: emit_br(inst); break;
     case LLVMSwitch: emit_switch(inst); break;
     case LLVMUnreachable: break;
-    case LLVMAdd:
-    case LLVMSub:
-    case LLVMMul:
-    case LLVMUDiv:
-    case LLVMSDiv:
-    case LLVMURem:
-    case LLVMSRem:
-    case LLVMShl:
-    case LLVMLShr:
-    case LLVMAShr:
-    case LLVMAnd:
-    case LLVMOr:
-    case LLVMXor: emit_binary(inst, opc); break;
     case LLVMAlloca: break;
     case LLVMLoad: emit_load(inst); break;
     case LLVMStore: emit_store(inst); break;

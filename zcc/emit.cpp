@@ -255,6 +255,25 @@ static void write_map(Program &prog, FILE *f)
         fprintf(f, "data %04lX %s\n", DataSyms[d.sym], d.sym.c_str());
 }
 
+// Writes the assembler text or the map file, when it was asked for.
+static bool write_listing(Program &prog, const std::string &path, void (*writer)(Program &, FILE *),
+                          std::string &err)
+{
+    if (path.empty())
+        return true;
+    FILE *f = fopen(path.c_str(), "w");
+    if (!f) {
+        err = "cannot write " + path;
+        return false;
+    }
+    writer(prog, f);
+    if (fclose(f) != 0) {
+        err = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool write_program(Program &prog, const std::string &path, std::string &err,
                    const std::string &asm_path, const std::string &map_path)
 {
@@ -301,23 +320,5 @@ bool write_program(Program &prog, const std::string &path, std::string &err,
         err = "cannot write " + path;
         return false;
     }
-    if (!asm_path.empty()) {
-        FILE *a = fopen(asm_path.c_str(), "w");
-        if (!a) {
-            err = "cannot write " + asm_path;
-            return false;
-        }
-        write_text(prog, a);
-        fclose(a);
-    }
-    if (!map_path.empty()) {
-        FILE *m = fopen(map_path.c_str(), "w");
-        if (!m) {
-            err = "cannot write " + map_path;
-            return false;
-        }
-        write_map(prog, m);
-        fclose(m);
-    }
-    return true;
+    return write_listing(prog, asm_path, write_text, err) && write_listing(prog, map_path, write_map, err);
 }
