@@ -1442,13 +1442,18 @@ static void emit_binary16(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLV
         break;
     }
     case LLVMMul:
+    case LLVMUDiv: {
+        // By a power of two: a shift.
+        bool mul = opc == LLVMMul;
         load_acc(a, 0);
         if (cb && log2_exact(kb) >= 0)
-            moded("shl", MODE_IMM, num(log2_exact(kb)));
+            moded(mul ? "shl" : "shr", MODE_IMM, num(log2_exact(kb)));
         else
-            op("mul", val_opnd(b, 0));
-        mask_acc(width);
+            op(mul ? "mul" : "div", val_opnd(b, 0));
+        if (mul)
+            mask_acc(width);
         break;
+    }
     case LLVMAnd:
     case LLVMOr:
     case LLVMXor: {
@@ -1459,13 +1464,6 @@ static void emit_binary16(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLV
         op(mn, val_opnd(b, 0));
         break;
     }
-    case LLVMUDiv:
-        load_acc(a, 0);
-        if (cb && log2_exact(kb) >= 0)
-            moded("shr", MODE_IMM, num(log2_exact(kb)));
-        else
-            op("div", val_opnd(b, 0));
-        break;
     case LLVMURem:
         load_acc(a, 0);
         if (cb && log2_exact(kb) >= 0) {
