@@ -1998,32 +1998,44 @@ static void emit_gep(LLVMValueRef inst)
 
 // ---- Intrinsics ----
 
+// A length known to be at most 8 bytes: copied or filled inline.
+static bool small_length(LLVMValueRef len, long &n)
+{
+    if (!const_word(len, 0, n) || n > 8)
+        return false;
+    for (int w = 1; w < value_words(len); w++) {
+        long hi;
+        if (!const_word(len, w, hi) || hi)
+            return false;
+    }
+    return true;
+}
+
+// memcpy/memset through the library's block call: (destination, source or
+// value, count) in source order.
+static void block_call(const char *name, LLVMValueRef call)
+{
+    for (int k = 0; k < 3; k++)
+        push_word(LLVMGetOperand(call, k), 0);
+    single("sys", num(syscall_number(name)));
+    addsp(6);
+}
+
 static void emit_memcpy(LLVMValueRef call)
 {
-    LLVMValueRef dst = LLVMGetOperand(call, 0), src = LLVMGetOperand(call, 1), len = LLVMGetOperand(call, 2);
     long n;
-    if (const_word(len, 0, n) && n <= 8 && value_words(len) <= 2) {
-        long hi = 0;
-        if (value_words(len) == 2)
-            const_word(len, 1, hi);
-        if (hi == 0) {
-            copy_bytes(addr_of(dst), addr_of(src), n);
-            return;
-        }
+    if (small_length(LLVMGetOperand(call, 2), n)) {
+        copy_bytes(addr_of(LLVMGetOperand(call, 0)), addr_of(LLVMGetOperand(call, 1)), n);
+        return;
     }
-    push_word(dst, 0);
-    push_word(src, 0);
-    push_word(len, 0);
-    single("sys", num(syscall_number("memcpy")));
-    addsp(6);
+    block_call("memcpy", call);
 }
 
 static void emit_memset(LLVMValueRef call)
 {
-    LLVMValueRef dst = LLVMGetOperand(call, 0), val = LLVMGetOperand(call, 1), len = LLVMGetOperand(call, 2);
     long n, v;
-    if (const_word(len, 0, n) && n <= 8 && const_word(val, 0, v)) {
-        Addr a = addr_of(dst);
+    if (small_length(LLVMGetOperand(call, 2), n) && const_word(LLVMGetOperand(call, 1), 0, v)) {
+        Addr a = addr_of(LLVMGetOperand(call, 0));
         reach(a, n);
         for (long at = 0; at < n; at += 2) {
             bool byte = at + 1 >= n;
@@ -2032,11 +2044,7 @@ static void emit_memset(LLVMValueRef call)
         }
         return;
     }
-    push_word(dst, 0);
-    push_word(val, 0);
-    push_word(len, 0);
-    single("sys", num(syscall_number("memset")));
-    addsp(6);
+    block_call("memset", call);
 }
 
 static void emit_minmax(LLVMValueRef call, LLVMIntPredicate p)
