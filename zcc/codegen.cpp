@@ -1,30 +1,3 @@
-static bool gep_walk(LLVMValueRef gep, long &off, std::vector<std::pair<LLVMValueRef, long>> *vars)
-{
-    off = 0;
-    LLVMTypeRef t = LLVMGetGEPSourceElementType(gep);
-    int n = LLVMGetNumOperands(gep);
-    for (int i = 1; i < n; i++) {
-        LLVMValueRef idx = LLVMGetOperand(gep, i);
-        if (i > 1 && LLVMGetTypeKind(t) == LLVMStructTypeKind) {
-            unsigned f = (unsigned)LLVMConstIntGetZExtValue(idx);
-            off += (long)LLVMOffsetOfElement(TD, t, f);
-            t = LLVMStructGetTypeAtIndex(t, f);
-            continue;
-        }
-        // The first index steps over whole objects, later ones into arrays.
-        if (i > 1)
-            t = LLVMGetElementType(t);
-        long scale = type_size(t);
-        if (LLVMIsAConstantInt(idx))
-            off += (long)LLVMConstIntGetSExtValue(idx) * scale;
-        else if (vars)
-            vars->push_back({idx, scale});
-        else
-            return false;
-    }
-    return true;
-}
-
 // zcc's back end: selects machine instructions for LLVM IR.
 //
 // Every SSA value lives in a stack slot of its function's frame (one word per
@@ -701,30 +674,22 @@ static bool gep_walk(LLVMValueRef gep, long &off, std::vector<std::pair<LLVMValu
     int n = LLVMGetNumOperands(gep);
     for (int i = 1; i < n; i++) {
         LLVMValueRef idx = LLVMGetOperand(gep, i);
-        if (i == 1) {
-            long scale = type_size(t);
-            if (LLVMIsAConstantInt(idx))
-                off += (long)LLVMConstIntGetSExtValue(idx) * scale;
-            else if (vars)
-                vars->push_back({idx, scale});
-            else
-                return false;
-            continue;
-        }
-        if (LLVMGetTypeKind(t) == LLVMStructTypeKind) {
+        if (i > 1 && LLVMGetTypeKind(t) == LLVMStructTypeKind) {
             unsigned f = (unsigned)LLVMConstIntGetZExtValue(idx);
             off += (long)LLVMOffsetOfElement(TD, t, f);
             t = LLVMStructGetTypeAtIndex(t, f);
-        } else {
-            t = LLVMGetElementType(t);
-            long scale = type_size(t);
-            if (LLVMIsAConstantInt(idx))
-                off += (long)LLVMConstIntGetSExtValue(idx) * scale;
-            else if (vars)
-                vars->push_back({idx, scale});
-            else
-                return false;
+            continue;
         }
+        // The first index steps over whole objects, later ones into arrays.
+        if (i > 1)
+            t = LLVMGetElementType(t);
+        long scale = type_size(t);
+        if (LLVMIsAConstantInt(idx))
+            off += (long)LLVMConstIntGetSExtValue(idx) * scale;
+        else if (vars)
+            vars->push_back({idx, scale});
+        else
+            return false;
     }
     return true;
 }
