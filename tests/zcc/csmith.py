@@ -31,7 +31,7 @@ CSMITH_OPTS = ["--no-float", "--no-bitfields", "--max-funcs", "4", "--max-array-
 def one(seed, zcc, zok, timeout):
     with tempfile.TemporaryDirectory() as work:
         src = os.path.join(work, "p.c")
-        g = subprocess.run(["csmith", "--seed", str(seed), "-o", src] + CSMITH_OPTS, capture_output=True)
+        g = subprocess.run(["csmith", "--seed", str(seed), "-o", src] + CSMITH_OPTS, capture_output=True, cwd=work)
         if g.returncode:
             return seed, "csmith failed", None
         outs = []

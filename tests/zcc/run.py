@@ -10,6 +10,8 @@ real zok; their output, standard error, exit status and files are checked.
   with the expected results in the table CASES below.
 - BAD: input zcc must refuse with status 1 and one clear message.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
+- csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
+  keeps them): their -O0 and -O2 builds must print the same.
 """
 import argparse
 import concurrent.futures
@@ -160,6 +162,21 @@ def check_text(name, level):
     return None
 
 
+def check_found(name):
+    """A csmith program that once showed a fault: -O0 and -O2 agree."""
+    src = os.path.join(HERE, "csmith", "found", name)
+    outs = []
+    with tempfile.TemporaryDirectory() as work:
+        for level in LEVELS:
+            prog = os.path.join(work, "p%s.zok" % level)
+            c = compile_c(src, prog, level, ["-w", "-I", os.path.join(HERE, "csmith")])
+            if c.returncode:
+                return "zcc failed: " + c.stderr[-500:]
+            r = run_zok(work, "p%s" % level)
+            outs.append((r.returncode, r.stdout))
+    return None if outs[0] == outs[1] else "-O0 and -O2 differ: %r" % (outs,)
+
+
 def main():
     global ZCC, ZOK, ZASM
     ap = argparse.ArgumentParser()
@@ -183,6 +200,10 @@ def main():
     for case in CASES:
         for level in LEVELS:
             jobs.append(("prog %s %s" % (case["name"], level), check_case, (case, level)))
+    found = os.path.join(HERE, "csmith", "found")
+    for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
+        if name.endswith(".c"):
+            jobs.append(("csmith %s" % name, check_found, (name,)))
     for name, text, want in BAD:
         jobs.append(("bad %s" % name, check_bad, (name, text, want)))
     jobs = [j for j in jobs if args.k in j[0]]
