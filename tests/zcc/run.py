@@ -43,6 +43,8 @@ CASES = [
         stderr="to stderr 42\n", files={"out.txt": None, "moved.txt": None}),
     dict(name="abort", stdout="before\n",
          stderr="Assertion failed: argc == 5, file {SRC}, line 11\n", status=134),
+    dict(name="machine", stdout=(
+        "MACHINE -FF 2\ncoreleft plenty\ndelay 0\nyear ok 1 month ok 1\n951825600 2 59 29\n")),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
 ]
 

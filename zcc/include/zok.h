@@ -42,6 +42,6 @@ int __zok_sys_mkdir(const char *dir);
 int __zok_sys_rmdir(const char *dir);
 int __zok_sys_get_drive(void);
 int __zok_sys_set_drive(int drive);
-int __zok_sys_coreleft(void);
+unsigned __zok_sys_coreleft(void);
 int __zok_sys_setCapture(int stream);
 #endif

@@ -275,7 +275,7 @@ _Noreturn void abort(void)
     }
 }
 
-int __zok_sys_coreleft(void);
+unsigned __zok_sys_coreleft(void);
 
 /* The machine copies the whole value, however long, so it is read into the
    free space between heap and stack (all of it, less a margin) and then
