@@ -407,6 +407,11 @@ static bool const_number_op(LLVMValueRef c, Ref &r)
 // Evaluates a constant to a symbol address plus an offset.
 static bool const_ref(LLVMValueRef c, Ref &r)
 {
+    if (LLVMIsABlockAddress(c)) {
+        fail("computed goto is not supported");
+        r = num(0);
+        return true;
+    }
     if (LLVMIsAConstantInt(c)) {
         r = num((long)LLVMConstIntGetSExtValue(c));
         return true;
@@ -785,7 +790,7 @@ static Opnd mem_opnd(const Addr &a, long at)
 }
 
 // ACC = the address.
-[[maybe_unused]] static void addr_value(const Addr &a)
+static void addr_value(const Addr &a)
 {
     if (a.kind == A_SYM) {
         moded("ld", MODE_IMM, a.ref);
@@ -801,6 +806,18 @@ static Opnd mem_opnd(const Addr &a, long at)
 // Copies `size` bytes between two addresses, word by word.
 static void copy_bytes(Addr dst, Addr src, long size)
 {
+    if (size > 16) {
+        // Through the library's block copy: destination, source, count.
+        addr_value(dst);
+        single("pusha");
+        addr_value(src);
+        single("pusha");
+        moded("ld", MODE_IMM, num(size & 0xFFFF));
+        single("pusha");
+        single("sys", num(syscall_number("memcpy")));
+        addsp(6);
+        return;
+    }
     reach(dst, size);
     reach(src, size);
     for (long at = 0; at < size; at += 2) {
@@ -2157,6 +2174,57 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         emit_with_overflow(call, name);
         return;
     }
+    if (is("llvm.bswap.") && value_words(call) <= 2) {
+        if (!has_slot(call))
+            return;
+        // Bytes swapped in each word, and the words swapped.
+        LLVMValueRef a = LLVMGetOperand(call, 0);
+        int n = value_words(call), t = temp(2);
+        for (int w = 0; w < n; w++) {
+            load_acc(a, n - 1 - w);
+            moded("shl", MODE_IMM, num(8));
+            store_temp(t);
+            load_acc(a, n - 1 - w);
+            moded("shr", MODE_IMM, num(8));
+            op("or", frame_opnd(t));
+            store_acc(call, w);
+        }
+        return;
+    }
+    if ((is("llvm.ctpop.") || is("llvm.ctlz.") || is("llvm.cttz.")) && value_words(call) <= 2) {
+        // Run-time helpers in C: unsigned argument, count in ACC.
+        std::string helper = "__zcc_" + name.substr(5, 4) + (value_words(call) == 2 ? "32" : "16");
+        LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
+        if (!fn || LLVMIsDeclaration(fn)) {
+            fail("the run-time helper " + helper + " is missing (is the C library linked?)");
+            return;
+        }
+        LLVMValueRef a = LLVMGetOperand(call, 0);
+        int width = int_width(LLVMTypeOf(a));
+        push_value(a);
+        single("call", symref(use_symbol(fn)));
+        addsp(2 * value_words(a));
+        if (is("llvm.ctlz.") && width == 8)
+            moded("sub", MODE_IMM, num(8));
+        if (is("llvm.cttz.") && width == 8) {
+            // A zero byte has all 8 bits trailing.
+            int t = temp(2);
+            store_temp(t);
+            moded("cmp", MODE_IMM, num(16));
+            std::string keep = new_label();
+            single("jz", symref(keep));
+            moded("ld", MODE_IMM, num(8));
+            store_temp(t);
+            label(keep);
+            load_temp(t);
+        }
+        store_acc(call, 0);
+        for (int w = 1; w < value_words(call); w++) {
+            single("clr");
+            store_acc(call, w);
+        }
+        return;
+    }
     if (is("llvm.trap") || is("llvm.debugtrap")) {
         LLVMValueRef fn = LLVMGetNamedFunction(Mod, "abort");
         if (fn && !LLVMIsDeclaration(fn)) {
@@ -2719,7 +2787,10 @@ bool generate_program(LLVMModuleRef module, Program &prog, bool line_info)
             }
             CurFn = nullptr;
             CurInst = nullptr;
-            fail("undefined reference to '" + value_name(g) + "'");
+            if (value_name(g).compare(0, 9, "__atomic_") == 0 || value_name(g).compare(0, 6, "__sync") == 0)
+                fail("atomic operations are not supported (" + value_name(g) + ")");
+            else
+                fail("undefined reference to '" + value_name(g) + "'");
         } else {
             gen_global(g);
         }

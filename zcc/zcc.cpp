@@ -256,6 +256,13 @@ int main(int argc, char **argv)
         return true;
     };
     for (const std::string &in : inputs) {
+        struct stat st;
+        if (stat(in.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            fprintf(stderr, "zcc: %s: no such file\n", in.c_str());
+            return 1;
+        }
+    }
+    for (const std::string &in : inputs) {
         std::string bc = in;
         if (!ends_with(in, ".bc") && !ends_with(in, ".o")) {
             bc = temp_file(".bc");

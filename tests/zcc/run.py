@@ -59,6 +59,9 @@ BAD = [
     ("tls", "_Thread_local int t;\nint main(void) { return t; }\n", "thread-local storage is not supported"),
     ("undefined", "int nothere(int);\nint main(void) { return nothere(1); }\n",
      "undefined reference to 'nothere'"),
+    ("cgoto", "int main(int c, char **v) {\n  void *p = c > 1 ? &&a : &&b;\n  goto *p;\na:\n  return 1;\nb:\n"
+     "  return 2;\n}\n", "computed goto is not supported"),
+    ("atomic", "int x;\nint main(void) { return __atomic_fetch_add(&x, 1, 0); }\n", "atomic operations are not supported"),
     ("toobig", "char a[33000], b[32000];\nint main(void) { return a[1] + b[2]; }\n",
      "does not fit"),
     ("vla", "#include <stdio.h>\nint main(int argc, char **argv) {\n  char buf[argc * 10];\n"
@@ -135,7 +138,7 @@ def check_bad(name, text, want):
         with open(src, "w") as f:
             f.write(text)
         out = os.path.join(work, "bad.zok")
-        c = subprocess.run([ZCC, "-O2", "-o", out, "bad.c"], cwd=work, capture_output=True, text=True, timeout=60)
+        c = subprocess.run([ZCC, "-O0", "-o", out, "bad.c"], cwd=work, capture_output=True, text=True, timeout=60)
         if c.returncode != 1:
             return "status %d, want 1 (stderr %r)" % (c.returncode, c.stderr)
         if want not in c.stderr:

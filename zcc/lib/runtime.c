@@ -204,3 +204,38 @@ void __zcc_rem64(W64 *r, const W64 *a, const W64 *b)
         __zcc_sub64(&rem, &zero, &rem);
     *r = rem;
 }
+
+/* Bit counts for the ctpop, ctlz and cttz intrinsics (a zero argument gives
+   the width). optnone: the optimiser would turn these loops back into the
+   intrinsics they implement. */
+#define BITCOUNT __attribute__((optnone, noinline))
+
+BITCOUNT int __zcc_ctpo16(u16 v)
+{
+    int n = 0;
+    for (; v; v &= v - 1)
+        n++;
+    return n;
+}
+
+BITCOUNT int __zcc_ctpo32(u32 v) { return __zcc_ctpo16((u16)v) + __zcc_ctpo16((u16)(v >> 16)); }
+
+BITCOUNT int __zcc_ctlz16(u16 v)
+{
+    int n = 0;
+    for (u16 bit = 0x8000u; bit && !(v & bit); bit >>= 1)
+        n++;
+    return n;
+}
+
+BITCOUNT int __zcc_ctlz32(u32 v) { return (v >> 16) ? __zcc_ctlz16((u16)(v >> 16)) : 16 + __zcc_ctlz16((u16)v); }
+
+BITCOUNT int __zcc_cttz16(u16 v)
+{
+    int n = 0;
+    for (u16 bit = 1; bit && !(v & bit); bit <<= 1)
+        n++;
+    return n;
+}
+
+BITCOUNT int __zcc_cttz32(u32 v) { return (u16)v ? __zcc_cttz16((u16)v) : 16 + __zcc_cttz16((u16)(v >> 16)); }

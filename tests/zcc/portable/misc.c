@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <stdbool.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,6 +36,11 @@ int main(void)
     int r1 = rand(), r2 = rand();
     srand(7);
     printf("rand repeats %d, in range %d\n", r1 == rand() && r2 == rand(), r1 >= 0 && r1 <= RAND_MAX);
+    volatile unsigned short h = 0x0F30;
+    volatile unsigned char b8 = 0x40;
+    volatile uint32_t w = 0x00012300UL;
+    printf("bits %d %d %d %d %lx %x\n", __builtin_popcount(h), __builtin_ctz(h), __builtin_ctz(b8),
+           __builtin_popcountl(w), (unsigned long)__builtin_bswap32(w), (unsigned)__builtin_bswap16(h));
     atexit(first);
     atexit(second);
     return 0;
