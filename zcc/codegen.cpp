@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -1224,17 +1225,20 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
         unsigned n = LLVMCountIncoming(i);
         for (unsigned k = 0; k < n; k++)
             if (LLVMGetIncomingBlock(i, k) == from) {
-                LLVMValueRef v = LLVMGetIncomingValue(i, k);
-                moves.push_back({i, v});
-                if (!is_const(v) && LLVMIsAInstruction(v) && LLVMGetInstructionOpcode(v) == LLVMPHI &&
-                    LLVMGetInstructionParent(v) == to && v != i)
-                    via_stack = true;
+                moves.push_back({i, LLVMGetIncomingValue(i, k)});
                 break;
             }
     }
+    // Copied one after another unless a copy would overwrite a slot that a
+    // later one still reads (phis reading phis, values sharing slots).
+    for (size_t d = 0; d < moves.size() && !via_stack; d++)
+        for (size_t r = d + 1; r < moves.size() && !via_stack; r++)
+            if (has_slot(moves[d].first) && Slot.count(moves[r].second) &&
+                Slot[moves[d].first] == Slot[moves[r].second])
+                via_stack = true;
     if (!via_stack) {
         for (auto &m : moves)
-            if (has_slot(m.first) && m.first != m.second)
+            if (has_slot(m.first) && !(Slot.count(m.second) && Slot[m.second] == Slot[m.first]))
                 copy_value(m.first, m.second);
         return;
     }
@@ -2476,6 +2480,182 @@ static bool needs_slot(LLVMValueRef inst)
     return true;
 }
 
+// ---- Slots: liveness and coalescing ----
+
+// Values with slots are numbered; sets of them are bit vectors.
+typedef std::vector<uint64_t> Bits;
+
+static void bit_set(Bits &b, int i) { b[i / 64] |= 1ULL << (i % 64); }
+static void bit_clear(Bits &b, int i) { b[i / 64] &= ~(1ULL << (i % 64)); }
+static bool bit_test(const Bits &b, int i) { return (b[i / 64] >> (i % 64)) & 1; }
+
+// Gives every value that needs a slot its frame offset from `next` on. A phi
+// shares its slot with an incoming value when their lifetimes do not
+// overlap (one is never live where the other is defined), so that the edge
+// copy disappears.
+static void assign_slots(LLVMValueRef fn, int &next)
+{
+    std::vector<LLVMValueRef> vals;
+    std::unordered_map<LLVMValueRef, int> id;
+    for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(fn); b; b = LLVMGetNextBasicBlock(b))
+        for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i))
+            if (Slot.count(i)) {
+                id[i] = (int)vals.size();
+                vals.push_back(i);
+            }
+    int n = (int)vals.size(), words = (n + 63) / 64;
+    std::vector<int> cls(n);
+    for (int k = 0; k < n; k++)
+        cls[k] = k;
+    bool coalesce = !getenv("ZCC_NO_COALESCE") && n > 0 && n <= 4000;
+    if (const char *only = getenv("ZCC_COALESCE_ONLY"))
+        coalesce = coalesce && value_name(fn) == only;
+    if (coalesce) {
+        std::vector<LLVMBasicBlockRef> blocks;
+        std::unordered_map<LLVMBasicBlockRef, int> bid;
+        for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(fn); b; b = LLVMGetNextBasicBlock(b)) {
+            bid[b] = (int)blocks.size();
+            blocks.push_back(b);
+        }
+        int nb = (int)blocks.size();
+        std::vector<Bits> live_in(nb, Bits(words)), live_out(nb, Bits(words));
+        // Live-out of a block: what its successors need (less their phis),
+        // plus what their phis read on the edge from it.
+        auto compute_out = [&](int bi, Bits &out) {
+            std::fill(out.begin(), out.end(), 0);
+            LLVMValueRef term = LLVMGetBasicBlockTerminator(blocks[bi]);
+            unsigned ns = term ? LLVMGetNumSuccessors(term) : 0;
+            for (unsigned k = 0; k < ns; k++) {
+                // Each successor's share on its own: its phis are cleared from
+                // what it needs, not from what another successor needs.
+                LLVMBasicBlockRef sb = LLVMGetSuccessor(term, k);
+                Bits share = live_in[bid[sb]];
+                for (LLVMValueRef i = LLVMGetFirstInstruction(sb); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+                     i = LLVMGetNextInstruction(i))
+                    if (id.count(i))
+                        bit_clear(share, id[i]);
+                for (LLVMValueRef i = LLVMGetFirstInstruction(sb); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+                     i = LLVMGetNextInstruction(i)) {
+                    unsigned inc = LLVMCountIncoming(i);
+                    for (unsigned q = 0; q < inc; q++)
+                        if (LLVMGetIncomingBlock(i, q) == blocks[bi] && id.count(LLVMGetIncomingValue(i, q)))
+                            bit_set(share, id[LLVMGetIncomingValue(i, q)]);
+                }
+                for (int w = 0; w < words; w++)
+                    out[w] |= share[w];
+            }
+        };
+        // A compare fused into its branch and an address folded into its
+        // loads read their operands where their user stands.
+        std::function<void(LLVMValueRef, Bits &)> uses_of = [&](LLVMValueRef i, Bits &live) {
+            int ops = LLVMGetNumOperands(i);
+            for (int k = 0; k < ops; k++) {
+                LLVMValueRef o = LLVMGetOperand(i, k);
+                if (id.count(o))
+                    bit_set(live, id[o]);
+                else if (Fused.count(o) || Folded.count(o))
+                    uses_of(o, live);
+            }
+        };
+        // Live-in = phis defined here + uses before defs + live-out less defs.
+        auto compute_in = [&](int bi, const Bits &out, Bits &in) {
+            in = out;
+            for (LLVMValueRef i = LLVMGetLastInstruction(blocks[bi]); i; i = LLVMGetPreviousInstruction(i)) {
+                if (LLVMGetInstructionOpcode(i) == LLVMPHI) {
+                    if (id.count(i))
+                        bit_set(in, id[i]);
+                    continue;
+                }
+                if (id.count(i))
+                    bit_clear(in, id[i]);
+                uses_of(i, in);
+            }
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int bi = nb - 1; bi >= 0; bi--) {
+                Bits out(words), in(words);
+                compute_out(bi, out);
+                compute_in(bi, out, in);
+                if (in != live_in[bi] || out != live_out[bi]) {
+                    live_in[bi] = in;
+                    live_out[bi] = out;
+                    changed = true;
+                }
+            }
+        }
+        // What is live just after each definition (for phis: at the block's
+        // start, where they are all defined at once).
+        std::vector<Bits> after(n, Bits(words));
+        for (int bi = 0; bi < nb; bi++) {
+            Bits live = live_out[bi];
+            for (LLVMValueRef i = LLVMGetLastInstruction(blocks[bi]); i; i = LLVMGetPreviousInstruction(i)) {
+                if (LLVMGetInstructionOpcode(i) == LLVMPHI)
+                    break;
+                if (id.count(i)) {
+                    after[id[i]] = live;
+                    // Results of more than one word are written a word at a
+                    // time while the operands are still being read.
+                    if (value_words(i) > 1)
+                        uses_of(i, after[id[i]]);
+                    bit_clear(live, id[i]);
+                }
+                uses_of(i, live);
+            }
+            for (LLVMValueRef i = LLVMGetFirstInstruction(blocks[bi]); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+                 i = LLVMGetNextInstruction(i))
+                if (id.count(i)) {
+                    Bits at = live;
+                    for (LLVMValueRef j = LLVMGetFirstInstruction(blocks[bi]);
+                         j && LLVMGetInstructionOpcode(j) == LLVMPHI; j = LLVMGetNextInstruction(j))
+                        if (id.count(j) && j != i)
+                            bit_set(at, id[j]);  // phis of a block overlap each other
+                    after[id[i]] = at;
+                }
+        }
+        auto interfere = [&](int a, int b) { return bit_test(after[a], b) || bit_test(after[b], a); };
+        std::vector<std::vector<int>> members(n);
+        for (int k = 0; k < n; k++)
+            members[k] = {k};
+        for (int k = 0; k < n; k++) {
+            LLVMValueRef p = vals[k];
+            if (LLVMGetInstructionOpcode(p) != LLVMPHI)
+                continue;
+            unsigned inc = LLVMCountIncoming(p);
+            for (unsigned q = 0; q < inc; q++) {
+                LLVMValueRef v = LLVMGetIncomingValue(p, q);
+                if (!id.count(v) || LLVMGetInstructionOpcode(v) == LLVMAlloca || Forward.count(v) ||
+                    value_words(v) != value_words(p))
+                    continue;
+                int a = cls[k], b = cls[id[v]];
+                if (a == b)
+                    continue;
+                bool clash = false;
+                for (int x : members[a])
+                    for (int y : members[b])
+                        if (interfere(x, y))
+                            clash = true;
+                if (clash)
+                    continue;
+                for (int y : members[b]) {
+                    cls[y] = a;
+                    members[a].push_back(y);
+                }
+                members[b].clear();
+            }
+        }
+    }
+    std::vector<int> offset(n, -1);
+    for (int k = 0; k < n; k++) {
+        int c = cls[k];
+        if (offset[c] < 0) {
+            offset[c] = next;
+            next += 2 * value_words(vals[k]);
+        }
+        Slot[vals[k]] = offset[c];
+    }
+}
+
 // One pass over a function; pass 1 only measures the temporaries and frame.
 static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
 {
@@ -2534,8 +2714,8 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
         for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i)) {
             CurInst = i;
             if (needs_slot(i)) {
-                Slot[i] = next;
-                next += 2 * value_words(i);
+                Slot[i] = -1;
+                value_words(i);
                 if (Failed)
                     return;
             }
@@ -2544,6 +2724,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
         for (auto &sl : Slot)
             if (forwardable(sl.first))
                 Forward.insert(sl.first);
+    assign_slots(fn, next);
     std::stable_sort(allocas.begin(), allocas.end(),
                      [](const std::pair<long, LLVMValueRef> &x, const std::pair<long, LLVMValueRef> &y) {
                          return x.first < y.first;
