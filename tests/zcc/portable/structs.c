@@ -40,6 +40,17 @@ static int by_name(const void *a, const void *b)
     return strcmp(((const struct rec *)a)->name, ((const struct rec *)b)->name);
 }
 
+/* Larger than the inline copy: passed and returned through block copies. */
+struct big { int16_t v[20]; char tag[8]; };
+
+static struct big bump(struct big b, int16_t by)
+{
+    for (int i = 0; i < 20; i++)
+        b.v[i] = (int16_t)(b.v[i] + by * i);
+    b.tag[0] = 'B';
+    return b;
+}
+
 static int32_t ackermann(int32_t m, int32_t n)
 {
     if (m == 0)
@@ -84,6 +95,12 @@ int main(void)
     copy.name[0] = 'X';
     printf("copy %s original %s\n", copy.name, recs[2].name);
     printf("ackermann %ld\n", (long)ackermann(2, 3));
+    struct big b0;
+    memset(&b0, 0, sizeof b0);
+    strcpy(b0.tag, "orig");
+    b0.v[19] = 100;
+    struct big b1 = bump(b0, 3);
+    printf("big %d %d %s %s\n", b0.v[19], b1.v[19], b0.tag, b1.tag);
     for (int i = 0; i < 2; i++)
         printf("op%d %d\n", i, Ops[i](-12));
     return 0;
