@@ -2594,9 +2594,10 @@ static void assign_slots(LLVMValueRef fn, int &next)
                     break;
                 if (id.count(i)) {
                     after[id[i]] = live;
-                    // Results of more than one word are written a word at a
-                    // time while the operands are still being read.
-                    if (value_words(i) > 1)
+                    // Results of more than one word (and aggregates) are
+                    // written piece by piece while the operands are still
+                    // being read.
+                    if (value_words(i) > 1 || is_aggregate(LLVMTypeOf(i)))
                         uses_of(i, after[id[i]]);
                     bit_clear(live, id[i]);
                 }
