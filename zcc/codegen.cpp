@@ -1276,6 +1276,8 @@ static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
     AccKey = acc;
     AccWord = accw;
     IdxKey = idx;
+    if (stub.size() == 2)
+        return block_label(to);  // every phi shares its slot with its value: no copy
     Stubs.push_back(stub);
     return name;
 }
