@@ -1881,13 +1881,31 @@ static void emit_with_overflow(LLVMValueRef call, const std::string &name)
     if (!has_slot(call))
         return;
     LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
-    if (value_words(a) != 1 || int_width(LLVMTypeOf(a)) != 16) {
+    bool mul = name.find("mul") != std::string::npos, sub = name.find("sub") != std::string::npos;
+    bool sgn = name.compare(5, 1, "s") == 0;
+    int width = int_width(LLVMTypeOf(a));
+    if ((width == 16 && sgn && mul) || width == 32) {
+        // C helpers: void __zcc_<op>o<width>(result address, a, b).
+        std::string helper = "__zcc_" + name.substr(5, 4) + "o" + std::to_string(width);
+        LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
+        if (!fn || LLVMIsDeclaration(fn)) {
+            fail("the run-time helper " + helper + " is missing (is the C library linked?)");
+            return;
+        }
+        int bytes = 2 * value_words(a) + 2 * value_words(b) + 2;
+        push_value(b);
+        push_value(a);
+        frame_address(Slot[call]);
+        single("pusha");
+        single("call", symref(use_symbol(fn)));
+        addsp(bytes);
+        return;
+    }
+    if (value_words(a) != 1 || width != 16) {
         fail("the machine has no counterpart of " + name);
         return;
     }
     int r = Slot[call], ovf = r + 2;
-    bool mul = name.find("mul") != std::string::npos, sub = name.find("sub") != std::string::npos;
-    bool sgn = name.compare(5, 1, "s") == 0;
     load_acc(a, 0);
     op(mul ? "mul" : sub ? "sub" : "add", val_opnd(b, 0));
     op("st", frame_opnd(r));

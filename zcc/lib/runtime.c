@@ -239,3 +239,56 @@ BITCOUNT int __zcc_cttz16(u16 v)
 }
 
 BITCOUNT int __zcc_cttz32(u32 v) { return (u16)v ? __zcc_cttz16((u16)v) : 16 + __zcc_cttz16((u16)(v >> 16)); }
+
+/* The *.with.overflow intrinsics the back end does not do inline: the
+   result at res, the overflow flag in the byte after it. optnone keeps the
+   optimiser from turning the checks back into the intrinsics. */
+#define OVERFLOW __attribute__((optnone, noinline))
+
+OVERFLOW void __zcc_smulo16(void *res, int a, int b)
+{
+    long p = (long)a * b;
+    *(int *)res = (int)p;
+    ((unsigned char *)res)[2] = p < -32768L || p > 32767L;
+}
+
+OVERFLOW void __zcc_uaddo32(void *res, u32 a, u32 b)
+{
+    u32 s = a + b;
+    *(u32 *)res = s;
+    ((unsigned char *)res)[4] = s < a;
+}
+
+OVERFLOW void __zcc_usubo32(void *res, u32 a, u32 b)
+{
+    *(u32 *)res = a - b;
+    ((unsigned char *)res)[4] = a < b;
+}
+
+OVERFLOW void __zcc_umulo32(void *res, u32 a, u32 b)
+{
+    unsigned long long p = (unsigned long long)a * b;
+    *(u32 *)res = (u32)p;
+    ((unsigned char *)res)[4] = (p >> 32) != 0;
+}
+
+OVERFLOW void __zcc_saddo32(void *res, long a, long b)
+{
+    long long s = (long long)a + b;
+    *(long *)res = (long)s;
+    ((unsigned char *)res)[4] = s < -2147483647LL - 1 || s > 2147483647LL;
+}
+
+OVERFLOW void __zcc_ssubo32(void *res, long a, long b)
+{
+    long long s = (long long)a - b;
+    *(long *)res = (long)s;
+    ((unsigned char *)res)[4] = s < -2147483647LL - 1 || s > 2147483647LL;
+}
+
+OVERFLOW void __zcc_smulo32(void *res, long a, long b)
+{
+    long long p = (long long)a * b;
+    *(long *)res = (long)p;
+    ((unsigned char *)res)[4] = p < -2147483647LL - 1 || p > 2147483647LL;
+}
