@@ -259,6 +259,14 @@ void setbuf(FILE *f, char *buf) { (void)f, (void)buf; }
 int remove(const char *name) { return __zok_sys_delete(name) == 0 ? 0 : -1; }
 int rename(const char *from, const char *to) { return __zok_sys_rename(to, from) == 0 ? 0 : -1; }
 
+/* The variadic forms call their v-form with their own argument list. */
+#define WITH_ARGS(call)      \
+    va_list ap;              \
+    va_start(ap, fmt);       \
+    int n = call;            \
+    va_end(ap);              \
+    return n
+
 /* ---- printf ---- */
 
 /* Where formatted text goes: a stream (through a small buffer) or memory. */
@@ -536,41 +544,13 @@ int vsnprintf(char *buf, size_t size, const char *fmt, va_list ap)
 int vsprintf(char *buf, const char *fmt, va_list ap) { return vsnprintf(buf, SIZE_MAX, fmt, ap); }
 int vprintf(const char *fmt, va_list ap) { return vfprintf(stdout, fmt, ap); }
 
-int printf(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vfprintf(stdout, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int printf(const char *fmt, ...) { WITH_ARGS(vfprintf(stdout, fmt, ap)); }
 
-int fprintf(FILE *f, const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vfprintf(f, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int fprintf(FILE *f, const char *fmt, ...) { WITH_ARGS(vfprintf(f, fmt, ap)); }
 
-int sprintf(char *buf, const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(buf, SIZE_MAX, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int sprintf(char *buf, const char *fmt, ...) { WITH_ARGS(vsnprintf(buf, SIZE_MAX, fmt, ap)); }
 
-int snprintf(char *buf, size_t size, const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(buf, size, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int snprintf(char *buf, size_t size, const char *fmt, ...) { WITH_ARGS(vsnprintf(buf, size, fmt, ap)); }
 
 /* ---- scanf ---- */
 
@@ -774,29 +754,8 @@ int vsscanf(const char *str, const char *fmt, va_list ap)
 
 int vscanf(const char *fmt, va_list ap) { return vfscanf(stdin, fmt, ap); }
 
-int scanf(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vfscanf(stdin, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int scanf(const char *fmt, ...) { WITH_ARGS(vfscanf(stdin, fmt, ap)); }
 
-int fscanf(FILE *f, const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vfscanf(f, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int fscanf(FILE *f, const char *fmt, ...) { WITH_ARGS(vfscanf(f, fmt, ap)); }
 
-int sscanf(const char *str, const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsscanf(str, fmt, ap);
-    va_end(ap);
-    return n;
-}
+int sscanf(const char *str, const char *fmt, ...) { WITH_ARGS(vsscanf(str, fmt, ap)); }
