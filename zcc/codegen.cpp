@@ -1761,19 +1761,23 @@ static void emit_cast(LLVMValueRef inst, LLVMOpcode opc)
     }
 }
 
+// r = the condition just computed ? a : b.
+static void choose(LLVMValueRef r, CmpResult cond, LLVMValueRef a, LLVMValueRef b)
+{
+    std::string other = new_label(), done = new_label();
+    single(cond.positive ? "jz" : "jnz", symref(other));
+    copy_value(r, a);
+    single("jmp", symref(done));
+    label(other);
+    copy_value(r, b);
+    label(done);
+}
+
 static void emit_select(LLVMValueRef inst)
 {
     if (!has_slot(inst))
         return;
-    LLVMValueRef c = LLVMGetOperand(inst, 0), a = LLVMGetOperand(inst, 1), b = LLVMGetOperand(inst, 2);
-    std::string other = new_label(), done = new_label();
-    CmpResult r = emit_condition(c);
-    single(r.positive ? "jz" : "jnz", symref(other));
-    copy_value(inst, a);
-    single("jmp", symref(done));
-    label(other);
-    copy_value(inst, b);
-    label(done);
+    choose(inst, emit_condition(LLVMGetOperand(inst, 0)), LLVMGetOperand(inst, 1), LLVMGetOperand(inst, 2));
 }
 
 static void emit_icmp_value(LLVMValueRef inst)
@@ -2085,14 +2089,7 @@ static void emit_minmax(LLVMValueRef call, LLVMIntPredicate p)
     if (!has_slot(call))
         return;
     LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
-    std::string other = new_label(), done = new_label();
-    CmpResult r = emit_icmp(p, a, b);
-    single(r.positive ? "jz" : "jnz", symref(other));
-    copy_value(call, a);
-    single("jmp", symref(done));
-    label(other);
-    copy_value(call, b);
-    label(done);
+    choose(call, emit_icmp(p, a, b), a, b);
 }
 
 static void emit_va_start(LLVMValueRef call)
