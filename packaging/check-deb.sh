@@ -18,6 +18,7 @@ for dep in libc6 libstdc++6 python3; do
   echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
 done
 for f in ./usr/bin/zok ./usr/bin/zasm ./usr/bin/zdis ./usr/bin/zokcfg ./usr/lib/zok/zok \
+         ./usr/bin/zdb ./usr/lib/zok/zdb ./usr/share/man/man1/zdb.1 \
          ./usr/lib/zok/ZOKLNX.TXT ./usr/lib/zok/ZOKLIB.TXT ./usr/lib/zok/hello.zok \
          ./usr/share/doc/zok/ZOKLNX.TXT ./usr/share/doc/zok/tutorial.md \
          ./usr/share/man/man1/zok.1 ./usr/share/man/man1/zasm.1 \
@@ -39,7 +40,7 @@ out=$(cd /tmp && zok hello) ; [ "$out" = "Hello from zok!" ] || fail "zok hello 
 dpkg -r zok >/dev/null || fail "dpkg -r"
 trap - EXIT
 left=$(echo "$files" | while read -r f; do
-  case $f in /usr/lib/zok*|/usr/share/doc/zok*|*/zok|*/zasm|*/zdis|*/zokcfg|*.1|*.TXT) [ -e "$f" ] && echo "$f";; esac
+  case $f in /usr/lib/zok*|/usr/share/doc/zok*|*/zok|*/zasm|*/zdis|*/zokcfg|*/zdb|*.1|*.TXT) [ -e "$f" ] && echo "$f";; esac
 done || true)
 [ -z "$left" ] || fail "dpkg -r left: $left"
 echo "package: installed, ran from the PATH, removed without a trace"

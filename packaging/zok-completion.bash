@@ -1,4 +1,4 @@
-# Bash completion for zok, zasm, zdis and zokcfg.
+# Bash completion for zok, zasm, zdis, zokcfg and zdb.
 
 _zok()
 {
@@ -35,13 +35,27 @@ _zok_options_or_files()
 _zasm()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    if [[ $prev == -o ]]; then
+    if [[ $prev == -o || $prev == -m ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
     else
-        _zok_options_or_files "$cur" "-o --help --version" '!*.s'
+        _zok_options_or_files "$cur" "-o -m --help --version" '!*.s'
     fi
 }
 complete -F _zasm zasm
+
+# zdb's options, their values; after them zok's command line.
+_zdb()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    case $prev in
+        -o|-m|-x|--tty|--zdb-tty) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        -t) COMPREPLY=($(compgen -W "all vm fs streams console lib file" -- "$cur")); return ;;
+        -n) return ;;
+    esac
+    _zok_options_or_files "$cur" "-t -i -n -o -p -m -x -g --tty --zdb-tty --calls --help --version --" \
+        '!*.[zZ][oO][kK]'
+}
+complete -F _zdb zdb
 
 _zdis()
 {

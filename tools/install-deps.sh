@@ -16,6 +16,9 @@ command -v file >/dev/null || missing+=(file)
 # The fuzz targets: clang with libFuzzer and the sanitizer run-times.
 command -v clang++ >/dev/null || missing+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-14-dev)
+# zcc, the C compiler: clang-14's front end and the LLVM 14 library.
+command -v clang-14 >/dev/null || missing+=(clang-14)
+command -v llvm-config-14 >/dev/null || missing+=(llvm-14-dev)
 # The 32-bit x86 build (tests/run-all.sh --m32) needs the 32-bit C and C++ libraries.
 if [ "$(uname -m)" = x86_64 ]; then
   dpkg -s g++-multilib >/dev/null 2>&1 || missing+=(g++-multilib)

@@ -1,6 +1,6 @@
 // zasm: assembler for zok program files.
 //
-//     zasm [-o out.zok] source.s
+//     zasm [-o out.zok] [-m out.map] source.s
 //
 // Two passes over the source: pass 1 fixes the size of every statement and the
 // address of every label (sizes depend on the syntax alone, never on values),
@@ -62,6 +62,17 @@ static std::vector<Bytes> Headers;
 static int Ilib;
 static bool IlibSet, Raw, SizeReported;
 static int ConstDepth;      // > 0 while a constant's expression is evaluated
+
+// The map file (-m): the labels with their section, and the source line of
+// each code address where a statement put bytes, with the file it came from
+// (the file name is kept per line, as sources may include others).
+struct MapLine {
+    Num address;
+    int file;  // index in FileNames
+    int line;
+};
+static std::map<std::string, bool> LabelInData;
+static std::vector<MapLine> MapLines;
 
 static void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
@@ -461,8 +472,10 @@ static bool may_define(const std::string &name, SymKind kind)
 
 static void define_label(const std::string &name)
 {
-    if (may_define(name, SYM_LABEL))
-        Symbols[name] = Symbol{SYM_LABEL, Here, "", At, true, false};
+    if (!may_define(name, SYM_LABEL))
+        return;
+    Symbols[name] = Symbol{SYM_LABEL, Here, "", At, true, false};
+    LabelInData[name] = InData;
 }
 
 // name = expr: the expression is kept as text and evaluated when first needed,
@@ -804,7 +817,10 @@ static void assemble_line(const std::string &text)
         error("unexpected '%s'", trim(p).c_str());
         return;
     }
+    bool was_code = !InData;
     statement(lower(word), p);
+    if (Pass == 2 && was_code && !InData && (Num)Code.size() > Here)
+        MapLines.push_back(MapLine{Here, line_at(At).file, line_at(At).line});
     if (Pass == 1 && !Raw && Code.size() > 65535 && !SizeReported) {
         SizeReported = true;
         error("code section exceeds 65535 bytes");
@@ -1048,18 +1064,49 @@ static bool write_output(const std::string &path)
     return ok;
 }
 
+// One line per entry, fields separated by one space, addresses in 4 hex
+// digits (docs/zdb.md):
+//     zokmap 1
+//     code ADDR NAME | data ADDR NAME | const VALUE NAME
+//     line ADDR LINE FILE
+static bool write_map(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "w");
+    if (!f) {
+        fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
+        return false;
+    }
+    fprintf(f, "zokmap 1\n");
+    for (const auto &entry : Symbols) {
+        const Symbol &sym = entry.second;
+        const char *kind = sym.kind == SYM_CONST ? "const" : LabelInData[entry.first] ? "data" : "code";
+        if (sym.kind == SYM_CONST && !sym.resolved)
+            continue;
+        fprintf(f, "%s %04X %s\n", kind, (unsigned)(sym.value & 0xFFFF), entry.first.c_str());
+    }
+    for (const MapLine &m : MapLines)
+        fprintf(f, "line %04X %d %s\n", (unsigned)(m.address & 0xFFFF), m.line,
+                FileNames[(size_t)m.file].c_str());
+    bool ok = fclose(f) == 0;
+    if (!ok)
+        fprintf(stderr, "zasm: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    return ok;
+}
+
 static int usage()
 {
-    fprintf(stderr, "usage: zasm [-o out.zok] source.s\n");
+    fprintf(stderr, "usage: zasm [-o out.zok] [-m out.map] source.s\n");
     return 1;
 }
 
 static int help()
 {
-    printf("usage: zasm [-o out.zok] source.s\n"
+    printf("usage: zasm [-o out.zok] [-m out.map] source.s\n"
            "Assembles source.s into a program file for zok (default: source.zok).\n"
            "\n"
            "  -o FILE     write the program file to FILE\n"
+           "  -m FILE     also write the map file (symbols, source line of each code\n"
+           "              address) that zdb reads\n"
            "  --help      show this text and exit\n"
            "  --version   show the version and exit\n"
            "\n"
@@ -1077,7 +1124,7 @@ static int version()
 
 int main(int argc, char **argv)
 {
-    std::string out;
+    std::string out, map;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--help")
@@ -1086,6 +1133,8 @@ int main(int argc, char **argv)
             return version();
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
+        else if (a == "-m" && i + 1 < argc)
+            map = argv[++i];
         else if (a.size() > 1 && a[0] == '-')
             return usage();
         else if (SrcName.empty())
@@ -1097,8 +1146,9 @@ int main(int argc, char **argv)
         return usage();
     if (out.empty())
         out = default_output(SrcName);
-    if (out == SrcName) {
-        fprintf(stderr, "zasm: the output %s would overwrite the source\n", out.c_str());
+    if (out == SrcName || map == SrcName) {
+        fprintf(stderr, "zasm: the output %s would overwrite the source\n",
+                (out == SrcName ? out : map).c_str());
         return 1;
     }
     std::vector<std::string> lines;
@@ -1117,8 +1167,10 @@ int main(int argc, char **argv)
     resolve_constants();
     run_pass(2);
     report_errors();
-    if (ErrorCount == 0 && write_output(out))
+    if (ErrorCount == 0 && write_output(out) && (map.empty() || write_map(map)))
         return 0;
     remove(out.c_str());  // never leave a stale or partial program behind
+    if (!map.empty())
+        remove(map.c_str());
     return 1;
 }

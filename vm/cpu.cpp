@@ -29,6 +29,7 @@ uint8_t *MemCode;
 uint8_t *MemData;
 uint16_t CodeSize;
 jmp_buf *JmpHome;
+uint8_t (*KT_RunHook)();
 
 #define KT_INLINE inline __attribute__((always_inline))
 
@@ -890,7 +891,7 @@ void ktgo2() {
     if (setjmp(home) == 0) {
         // KT_run serves system calls itself: it returns only for an
         // undefined opcode.
-        uint8_t op = KT_run();
+        uint8_t op = KT_RunHook ? KT_RunHook() : KT_run();
         Printf("ZOK: Unknown opcode %02x at %04x\n", op, (uint16_t)(PC - 1));
     }
     KT_end_run(slots);

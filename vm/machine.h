@@ -102,8 +102,14 @@ void KT_drop_slots();
 // The form of the processor: 0 plain, 1 fast (pre-decoded), -1 (the start)
 // take it from the environment variable ZOK_CPU ("plain") at the next run.
 extern int KT_Form;
+// When set, each program run (the first and every nested one) calls it instead
+// of KT_run: a debugger's loop over KT_step, with KT_run's result.
+extern uint8_t (*KT_RunHook)();
 // The trace build's line for the instruction at pc (vm/trace.cpp).
 void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags);
+// The instruction part of that line, "PC  bytes  mnemonic operands" padded to
+// its column, for the instruction at pc of the code space code.
+void KT_trace_insn(char *out, size_t cap, const uint8_t *code, uint16_t pc);
 
 #if defined(ZOK_FUZZ) || defined(ZOK_DIFF)
 // Fuzz and differential builds: instructions executed in this run and the

@@ -5,6 +5,7 @@
 //     0105  04 06     LD [sp+6]          ACC=0000 IX=0000 SP=FFE8 FL=00 ALT=0000
 //
 // Only the trace build calls it; in every other build it is never reached.
+// zdb's instruction trace and disassembly use the instruction part.
 #include <cstdio>
 
 #include "vm/machine.h"
@@ -40,8 +41,7 @@ static void operand_text(char *out, size_t cap, const uint8_t *code, uint16_t pc
     }
 }
 
-void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags) {
-    const uint8_t *code = MemCode;
+void KT_trace_insn(char *out, size_t cap, const uint8_t *code, uint16_t pc) {
     const KT_OpInfo &info = KT_Ops.op[code[pc]];
     char bytes[16] = "";
     int len = 0;
@@ -51,6 +51,11 @@ void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags
     operand_text(operand, sizeof operand, code, pc);
     char text[40];
     snprintf(text, sizeof text, "%s%s%s", info.name ? info.name : "?", operand[0] ? " " : "", operand);
-    fprintf(stderr, "%04X  %-8s  %-18s ACC=%04X IX=%04X SP=%04X FL=%02X ALT=%04X\n", pc, bytes,
-            text, acc, ix, sp, flags, Alt);
+    snprintf(out, cap, "%04X  %-8s  %-18s", pc, bytes, text);
+}
+
+void KT_trace(uint16_t pc, uint16_t sp, uint16_t acc, uint16_t ix, uint8_t flags) {
+    char insn[64];
+    KT_trace_insn(insn, sizeof insn, MemCode, pc);
+    fprintf(stderr, "%s ACC=%04X IX=%04X SP=%04X FL=%02X ALT=%04X\n", insn, acc, ix, sp, flags, Alt);
 }

@@ -37,6 +37,9 @@ Case fields (all optional but name):
                (-N: ended by signal N)
   expect_files {relative path: exact content, or None: must not exist}
   check        callable(rundir, result) -> None or a failure reason
+With ZOKTEST_ZDB set to the path of zdb, every case runs under "zdb -t" (the
+trace to a file beside the run directory) and must give the same results:
+the tracer may not change what a program does.
 Texts are bytes as Latin-1 characters. "{RUNDIR}" and "{ZOK}" are replaced in
 argv, env values, file contents and expected texts.
 """
@@ -57,6 +60,7 @@ import tty as ttymod
 
 ZOK = None
 ZASM = None
+ZDB = os.environ.get("ZOKTEST_ZDB")
 CLOSED_PIPE = "closed pipe"
 
 # Small routines that test programs append to their code: phex prints ACC as
@@ -326,6 +330,11 @@ def check_case(c, code, out, err, rundir, ctx):
     return None
 
 
+def is_script(path):
+    with open(path, "rb") as f:
+        return f.read(2) == b"#!"
+
+
 def run_case(c):
     rundir = tempfile.mkdtemp(prefix="zok-e2e-")
     try:
@@ -349,19 +358,22 @@ def run_case(c):
         if "exe" in c:
             exe = os.path.join(rundir, c["exe"])
             os.makedirs(os.path.dirname(exe), exist_ok=True)
-            shutil.copy(ZOK, exe)
+            shutil.copy(ZDB or ZOK, exe)
             ctx["ZOK"] = exe
         if "setup" in c:
             c["setup"](rundir)
+        cmd = [exe]
+        if ZDB and not is_script(exe):  # a launcher script runs zok itself
+            cmd = [exe if "exe" in c else ZDB, "-t", "-o", rundir + ".trace", "--"]
         argv = [subst(a, ctx) for a in c.get("argv", ["prog"])]
         env = clean_env(rundir, {k: (subst(v, ctx) if v is not None else None)
                                  for k, v in c.get("env", {}).items()})
         timeout = c.get("timeout", 10)
         if c.get("tty"):
-            code, out, err, why = run_tty([exe] + argv, rundir, env, c.get("keys"), timeout)
+            code, out, err, why = run_tty(cmd + argv, rundir, env, c.get("keys"), timeout)
         else:
             stdin = lat(c.get("stdin", b""))
-            code, out, err, why = run_pipe([exe] + argv, os.path.join(rundir, c.get("cwd", "")),
+            code, out, err, why = run_pipe(cmd + argv, os.path.join(rundir, c.get("cwd", "")),
                                            env, stdin, timeout, c.get("stdin_from"),
                                            c.get("stdout_to"), c.get("preexec"))
         if why:
@@ -374,6 +386,8 @@ def run_case(c):
         return str(e)
     finally:
         shutil.rmtree(rundir, ignore_errors=True)
+        if ZDB and os.path.exists(rundir + ".trace"):
+            os.remove(rundir + ".trace")
 
 
 def runner_args():

@@ -6,6 +6,8 @@
 GROUP is one of
   encoding   statements assemble to the bytes the instruction set defines
   errors     bad sources give "file:line: message", status 1 and no output file
+  map        -m writes the labels, constants and the source line of each code
+             address; a failed assembly leaves no map
   roundtrip  assemble, disassemble, reassemble gives the same bytes, for every
              .s file under examples/, tests/ and bench/, a source with every opcode in
              every mode, and byte files that are not well-formed programs
@@ -365,6 +367,63 @@ def test_roundtrip():
         round_trip_bytes(what, data)
 
 
+MAP_SOURCE = """\
+N = 3
+        init
+        ldi #text       ; five bytes from line 3
+loop:   ldb [i]
+
+        jz done
+.data
+text:   dz "Hi"
+.code
+done:   sys exit
+"""
+
+
+def test_map():
+    src = os.path.join(TMP, "m.s")
+    out = os.path.join(TMP, "m.zok")
+    mp = os.path.join(TMP, "m.map")
+    with open(src, "w") as f:
+        f.write(MAP_SOURCE)
+    r = subprocess.run([ARGS.zasm, "-o", out, "-m", mp, src], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("map: assembles", r.stderr)
+        return
+    want = ["zokmap 1", "const 0003 N", "code 000C done", "code 0008 loop", "data 0000 text",
+            "line 0000 2 " + src, "line 0005 3 " + src, "line 0008 4 " + src,
+            "line 0009 6 " + src, "line 000C 10 " + src]
+    with open(mp) as f:
+        got = f.read().splitlines()
+    if sorted(got) != sorted(want) or got[0] != "zokmap 1":
+        fail("map: entries", "got %r" % got)
+    lines = [g for g in got if g.startswith("line ")]
+    if lines != [w for w in want if w.startswith("line ")]:
+        fail("map: line entries in address order", "got %r" % lines)
+    # Each line entry names the file its statement came from.
+    with open(os.path.join(TMP, "sub.inc"), "w") as f:
+        f.write("sub:    ld #1\n        inc\n")
+    with open(src, "w") as f:
+        f.write('start:  init\n        include "sub.inc"\n        sys exit\n')
+    r = subprocess.run([ARGS.zasm, "-o", out, "-m", mp, src], capture_output=True, text=True)
+    inc = os.path.join(TMP, "sub.inc")
+    with open(mp) as f:
+        got = f.read().splitlines() if r.returncode == 0 else r.stderr
+    if got != ["zokmap 1", "code 0000 start", "code 0005 sub", "line 0000 1 " + src,
+               "line 0005 1 " + inc, "line 0008 2 " + inc, "line 0009 3 " + src]:
+        fail("map: lines of an included file", "got %r" % got)
+    # A failed assembly removes the map as it removes the program.
+    with open(src, "w") as f:
+        f.write("        jmp nowhere\n")
+    r = subprocess.run([ARGS.zasm, "-o", out, "-m", mp, src], capture_output=True, text=True)
+    if r.returncode != 1 or os.path.exists(mp) or os.path.exists(out):
+        fail("map: failed assembly", "status %d, map left: %s" % (r.returncode, os.path.exists(mp)))
+    r = subprocess.run([ARGS.zasm, "-m", src, src], capture_output=True, text=True)
+    if r.returncode != 1 or "would overwrite the source" not in r.stderr:
+        fail("map: map over the source", r.stderr)
+
+
 # ---- include ----
 
 def write_tree(files):
@@ -500,12 +559,12 @@ def main():
     p.add_argument("--zasm", required=True)
     p.add_argument("--zdis", required=True)
     p.add_argument("--root", required=True)
-    p.add_argument("group", choices=["encoding", "errors", "roundtrip", "include"])
+    p.add_argument("group", choices=["encoding", "errors", "map", "roundtrip", "include"])
     ARGS = p.parse_args()
     ARGS.zasm, ARGS.zdis = os.path.abspath(ARGS.zasm), os.path.abspath(ARGS.zdis)
     with tempfile.TemporaryDirectory() as TMP:
-        {"encoding": test_encoding, "errors": test_errors, "roundtrip": test_roundtrip,
-         "include": test_include}[ARGS.group]()
+        {"encoding": test_encoding, "errors": test_errors, "map": test_map,
+         "roundtrip": test_roundtrip, "include": test_include}[ARGS.group]()
     print("%s: %d failure(s)" % (ARGS.group, len(FAILURES)))
     return 1 if FAILURES else 0
 
