@@ -316,10 +316,10 @@ static void KT_syscall(uint8_t number) {
 static KT_INLINE void op_SYS(KT_Regs &r, uint16_t number) {
     FILE *file = nullptr;
     if (number < LibFunSiz && (number == SYS_getc || number == SYS_putc))
-        file = Xfile(D2(r, r.sp));
+        file = Xfile(ArgSlot(r.data, r.sp, 0));
     if (file) {
         KT_SYS_COST();
-        r.acc = number == SYS_getc ? XgetcFile(file) : XputcFile(D1(r, (uint16_t)(r.sp + 2)), file);
+        r.acc = number == SYS_getc ? XgetcFile(file) : XputcFile((uint8_t)ArgSlot(r.data, r.sp, 1), file);
         return;
     }
     KT_save(r);
