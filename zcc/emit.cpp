@@ -241,18 +241,25 @@ static void write_text(Program &prog, FILE *f)
     fprintf(f, "__zcc_heap = %ld\n", DataSyms["__zcc_heap"]);
 }
 
+// The map format zasm -m writes and zdb reads (docs/zdb.md): a line entry is
+// "line ADDR LINE FILE"; the code generator keeps a source position as
+// "FILE:LINE".
 static void write_map(Program &prog, FILE *f)
 {
+    fprintf(f, "zokmap 1\n");
     long pc = 0;
     for (const Item &it : prog.code) {
         if (it.kind == IT_LABEL && it.ref.sym.compare(0, 2, "f_") == 0)
-            fprintf(f, "code %04lX %s\n", pc, it.ref.sym.c_str() + 2);
-        else if (it.kind == IT_LINE)
-            fprintf(f, "line %04lX %s\n", pc, it.ref.sym.c_str());
+            fprintf(f, "code %04lx %s\n", pc, it.ref.sym.c_str() + 2);
+        else if (it.kind == IT_LINE) {
+            const std::string &at = it.ref.sym;
+            size_t colon = at.rfind(':');
+            fprintf(f, "line %04lx %s %s\n", pc, at.c_str() + colon + 1, at.substr(0, colon).c_str());
+        }
         pc += item_size(it);
     }
     for (const DataObj &d : prog.data)
-        fprintf(f, "data %04lX %s\n", DataSyms[d.sym], d.sym.c_str());
+        fprintf(f, "data %04lx %s\n", DataSyms[d.sym], d.sym.c_str());
 }
 
 // Writes the assembler text or the map file, when it was asked for.

@@ -167,9 +167,9 @@ static bool ends_with(const std::string &s, const char *suf)
     return s.size() >= n && s.compare(s.size() - n, n, suf) == 0;
 }
 
-static void usage()
+static void usage(FILE *to = stderr)
 {
-    fprintf(stderr,
+    fprintf(to,
             "usage: zcc [-O0|-O1|-O2|-Os] [-c] [-S] [-g] [-I dir] [-D name[=value]] [-U name]\n"
             "           [-nostdlib] [-o out] file.c|file.bc ...\n");
 }
@@ -213,7 +213,11 @@ int main(int argc, char **argv)
                  a == "-pedantic" || a == "-ansi" || a.compare(0, 2, "-f") == 0)
             clang_opts.push_back(a);
         else if (a == "-h" || a == "--help") {
-            usage();
+            usage(stdout);
+            printf("Compiles C for the zok machine into a program file; see zcc(1) and docs/zcc.md.\n");
+            return 0;
+        } else if (a == "--version") {
+            printf("zcc (zok) %s\n", ZOK_VERSION);
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             fprintf(stderr, "zcc: unknown option %s\n", a.c_str());

@@ -16,6 +16,7 @@ real zok; their output, standard error, exit status and files are checked.
 import argparse
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -68,7 +69,7 @@ BAD = [
      "  buf[0] = 0;\n  return printf(\"%s\", buf);\n}\n", "variable-length arrays are not supported"),
 ]
 
-ZCC = ZOK = ZASM = None
+ZCC = ZOK = ZASM = ZDB = None
 
 
 def compile_c(src, out, level, extra=()):
@@ -167,6 +168,41 @@ def check_text(name, level):
     return None
 
 
+MAP_SRC = "int sq(int x) {\n    return x * x;\n}\nint main(void) {\n    int t = 0;\n" \
+          "    for (int i = 0; i < 3; i++)\n        t += sq(i);\n    return t;\n}\n"
+
+
+def check_map():
+    """-g: zdb reads zcc's map, stops at a source line and names the functions."""
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(work, "sq.c")
+        with open(src, "w") as f:
+            f.write(MAP_SRC)
+        c = compile_c(src, os.path.join(work, "sq.zok"), "-O0", ["-g"])
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        with open(os.path.join(work, "s.zdb"), "w") as f:
+            f.write("break sq.c:2\ncontinue\nbt\ncontinue\ncontinue\ncontinue\n")
+        r = subprocess.run([ZDB, "-x", "s.zdb", "sq"], cwd=work, capture_output=True, text=True, timeout=60)
+        out = r.stdout
+        if "Breakpoint 1 at" not in out or out.count("Breakpoint 1.") != 3:
+            return "the breakpoint at sq.c:2 did not stop three times:\n" + out[-800:]
+        if not re.search(r"#0 .*<sq\+\d+ \S*sq\.c:2>", out) or not re.search(r"#1 .*<main\+\d+ \S*sq\.c:7>", out):
+            return "bt does not name sq at line 2 and main at line 7:\n" + out[-800:]
+        if r.returncode != 5:
+            return "status %d, expected the program's 5" % r.returncode
+    return None
+
+
+def check_cli():
+    """--help and --version answer on standard output with status 0."""
+    for flag, want in (("--help", "usage: zcc"), ("--version", "zcc (zok) ")):
+        r = subprocess.run([ZCC, flag], capture_output=True, text=True, timeout=30)
+        if r.returncode or not r.stdout.startswith(want) or r.stderr:
+            return "%s gave status %d, %r" % (flag, r.returncode, r.stdout + r.stderr)
+    return None
+
+
 def check_found(name):
     """A csmith program that once showed a fault: -O0 and -O2 agree."""
     src = os.path.join(HERE, "csmith", "found", name)
@@ -183,16 +219,18 @@ def check_found(name):
 
 
 def main():
-    global ZCC, ZOK, ZASM
+    global ZCC, ZOK, ZASM, ZDB
     ap = argparse.ArgumentParser()
     ap.add_argument("--zcc", required=True)
     ap.add_argument("--zok", required=True)
     ap.add_argument("--zasm", required=True)
+    ap.add_argument("--zdb")
     ap.add_argument("-k", default="")
     ap.add_argument("-v", action="store_true")
     ap.add_argument("-j", type=int, default=4)
     args = ap.parse_args()
     ZCC, ZOK, ZASM = (os.path.abspath(p) for p in (args.zcc, args.zok, args.zasm))
+    ZDB = os.path.abspath(args.zdb) if args.zdb else None
     if not shutil.which("cc"):
         print("no host C compiler (cc): the portable programs cannot be compared")
         return 1
@@ -209,6 +247,9 @@ def main():
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
+    jobs.append(("cli --help --version", check_cli, ()))
+    if ZDB:
+        jobs.append(("map read by zdb", check_map, ()))
     for name, text, want in BAD:
         jobs.append(("bad %s" % name, check_bad, (name, text, want)))
     jobs = [j for j in jobs if args.k in j[0]]
