@@ -1,4 +1,4 @@
-# Bash completion for zok, zasm, zdis, zokcfg and zdb.
+# Bash completion for zok, zasm, zdis, zokcfg, zdb and zcc.
 
 _zok()
 {
@@ -68,3 +68,15 @@ _zokcfg()
     _zok_options_or_files "${COMP_WORDS[COMP_CWORD]}" "--list -M -R -L -U -$ -D -H -I" '!*'
 }
 complete -F _zokcfg zokcfg
+
+_zcc()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    case $prev in
+        -o) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        -I) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    esac
+    _zok_options_or_files "$cur" "-O0 -O1 -O2 -O3 -Os -c -S -g -I -D -U -nostdlib -o --help --version" \
+        '!*.@(c|bc)'
+}
+complete -F _zcc zcc
