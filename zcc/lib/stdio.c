@@ -269,6 +269,22 @@ int rename(const char *from, const char *to) { return __zok_sys_rename(to, from)
 
 /* ---- printf ---- */
 
+/* The length modifier of a printf or scanf conversion, fmt moved past it:
+   -2 hh, -1 h, 0 int (also z and t: size_t and ptrdiff_t are int here),
+   1 long, 2 long long (also L, q and j). */
+static int length_modifier(const char **fmt)
+{
+    int size = 0;
+    for (;; (*fmt)++) {
+        char c = **fmt;
+        if (c == 'h') size = size == -1 ? -2 : -1;
+        else if (c == 'l') size = size == 1 ? 2 : 1;
+        else if (c == 'L' || c == 'q' || c == 'j') size = 2;
+        else if (c == 'z' || c == 't') size = 0;
+        else return size;
+    }
+}
+
 /* Where formatted text goes: a stream (through a small buffer) or memory. */
 typedef struct {
     FILE *f;
@@ -433,14 +449,7 @@ static void format(Sink *s, const char *fmt, va_list ap)
                     prec = prec * 10 + (*fmt++ - '0');
             }
         }
-        int size = 0; /* -2 hh, -1 h, 0 int, 1 long, 2 long long */
-        for (;; fmt++) {
-            if (*fmt == 'h') size = size == -1 ? -2 : -1;
-            else if (*fmt == 'l') size = size == 1 ? 2 : 1;
-            else if (*fmt == 'L' || *fmt == 'q' || *fmt == 'j') size = 2;
-            else if (*fmt == 'z' || *fmt == 't') size = 0;
-            else break;
-        }
+        int size = length_modifier(&fmt);
         char conv = *fmt;
         if (!conv)
             break;
@@ -625,20 +634,14 @@ static int scan(Source *s, const char *fmt, va_list ap)
             continue;
         }
         fmt++;
-        int skip = 0, width = 0, size = 0;
+        int skip = 0, width = 0, size;
         if (*fmt == '*') {
             skip = 1;
             fmt++;
         }
         while (*fmt >= '0' && *fmt <= '9')
             width = width * 10 + (*fmt++ - '0');
-        for (;; fmt++) {
-            if (*fmt == 'h') size = size == -1 ? -2 : -1;
-            else if (*fmt == 'l') size = size == 1 ? 2 : 1;
-            else if (*fmt == 'L' || *fmt == 'q' || *fmt == 'j') size = 2;
-            else if (*fmt == 'z' || *fmt == 't') size = 0;
-            else break;
-        }
+        size = length_modifier(&fmt);
         char conv = *fmt++;
         if (!conv)
             break;
