@@ -203,6 +203,20 @@ def check_cli():
     return None
 
 
+def check_example():
+    """The bundled C example compiles and prints what the README promises."""
+    src = os.path.join(HERE, "..", "..", "examples", "hello.c")
+    with tempfile.TemporaryDirectory() as work:
+        c = compile_c(src, os.path.join(work, "hello.zok"), "-O2")
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "hello", ["one"])
+        want = b"Hello from C on zok!\nargument 1: one\n"
+        if (r.returncode, r.stdout) != (0, want):
+            return "status %d, output %r" % (r.returncode, r.stdout)
+    return None
+
+
 def check_found(name):
     """A csmith program that once showed a fault: -O0 and -O2 agree."""
     src = os.path.join(HERE, "csmith", "found", name)
@@ -248,6 +262,7 @@ def main():
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
     jobs.append(("cli --help --version", check_cli, ()))
+    jobs.append(("example hello.c", check_example, ()))
     if ZDB:
         jobs.append(("map read by zdb", check_map, ()))
     for name, text, want in BAD:
