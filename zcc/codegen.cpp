@@ -1128,6 +1128,31 @@ static Opnd signed_opnd(LLVMValueRef v, int width)
     return frame_opnd(t);
 }
 
+// The predicate that holds for (b, a) when `p` holds for (a, b).
+static LLVMIntPredicate swapped(LLVMIntPredicate p)
+{
+    switch (p) {
+    case LLVMIntSLT: return LLVMIntSGT;
+    case LLVMIntSLE: return LLVMIntSGE;
+    case LLVMIntSGT: return LLVMIntSLT;
+    case LLVMIntSGE: return LLVMIntSLE;
+    case LLVMIntULT: return LLVMIntUGT;
+    case LLVMIntULE: return LLVMIntUGE;
+    case LLVMIntUGT: return LLVMIntULT;
+    case LLVMIntUGE: return LLVMIntULE;
+    default: return p;
+    }
+}
+
+// ACC already holds the (first word of the) value, so that a compare may
+// take it as its left side and spare a load.
+static bool holds_acc(LLVMValueRef v)
+{
+    if (is_const(v))
+        return false;
+    return v == PendingV || (AccKey == key_of(v) && AccWord == 0);
+}
+
 struct CmpResult {
     bool positive;  // ACC != 0 means the predicate holds
     bool boolean;   // ACC is exactly 0 or 1
@@ -1153,6 +1178,10 @@ static CmpResult emit_icmp(LLVMIntPredicate p, LLVMValueRef a, LLVMValueRef b)
         if ((p == LLVMIntEQ || p == LLVMIntNE) && is_zero(a)) {
             load_acc(b, 0);
             return {p == LLVMIntNE, false};
+        }
+        if (holds_acc(b) && !holds_acc(a)) {
+            std::swap(a, b);
+            p = swapped(p);
         }
         load_acc(a, 0);
         op("cmp", val_opnd(b, 0));
