@@ -1128,6 +1128,31 @@ static Opnd signed_opnd(LLVMValueRef v, int width)
     return frame_opnd(t);
 }
 
+// The predicate that holds for (b, a) when `p` holds for (a, b).
+static LLVMIntPredicate swapped(LLVMIntPredicate p)
+{
+    switch (p) {
+    case LLVMIntSLT: return LLVMIntSGT;
+    case LLVMIntSLE: return LLVMIntSGE;
+    case LLVMIntSGT: return LLVMIntSLT;
+    case LLVMIntSGE: return LLVMIntSLE;
+    case LLVMIntULT: return LLVMIntUGT;
+    case LLVMIntULE: return LLVMIntUGE;
+    case LLVMIntUGT: return LLVMIntULT;
+    case LLVMIntUGE: return LLVMIntULE;
+    default: return p;
+    }
+}
+
+// ACC already holds the (first word of the) value, so that a compare may
+// take it as its left side and spare a load.
+static bool holds_acc(LLVMValueRef v)
+{
+    if (is_const(v))
+        return false;
+    return v == PendingV || (AccKey == key_of(v) && AccWord == 0);
+}
+
 struct CmpResult {
     bool positive;  // ACC != 0 means the predicate holds
     bool boolean;   // ACC is exactly 0 or 1
@@ -1153,6 +1178,10 @@ static CmpResult emit_icmp(LLVMIntPredicate p, LLVMValueRef a, LLVMValueRef b)
         if ((p == LLVMIntEQ || p == LLVMIntNE) && is_zero(a)) {
             load_acc(b, 0);
             return {p == LLVMIntNE, false};
+        }
+        if (holds_acc(b) && !holds_acc(a)) {
+            std::swap(a, b);
+            p = swapped(p);
         }
         load_acc(a, 0);
         op("cmp", val_opnd(b, 0));
@@ -2784,8 +2813,140 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
         ByvalBytes = ByvalNext - next;
 }
 
+// ---- Shared element addresses ----
+
+// A GEP whose indices are constants except the last, an i16 `x` or `x + C`:
+// its base, that `x` and that C.
+static bool indexed_gep(LLVMValueRef g, LLVMValueRef &x, long &c)
+{
+    if (!LLVMIsAInstruction(g) || LLVMGetInstructionOpcode(g) != LLVMGetElementPtr)
+        return false;
+    if (LLVMGetTypeKind(LLVMTypeOf(g)) != LLVMPointerTypeKind)
+        return false;
+    LLVMValueRef base = LLVMGetOperand(g, 0);
+    if (!LLVMIsAConstant(base) && !LLVMIsAArgument(base))
+        return false;
+    int n = LLVMGetNumOperands(g);
+    if (n < 2)
+        return false;
+    for (int i = 1; i < n - 1; i++)
+        if (!LLVMIsAConstantInt(LLVMGetOperand(g, i)))
+            return false;
+    LLVMValueRef idx = LLVMGetOperand(g, n - 1);
+    if (LLVMGetTypeKind(LLVMTypeOf(idx)) != LLVMIntegerTypeKind || int_width(LLVMTypeOf(idx)) != 16)
+        return false;
+    if (!LLVMIsAInstruction(idx))
+        return false;
+    x = idx;
+    c = 0;
+    if (LLVMGetInstructionOpcode(idx) == LLVMAdd && LLVMIsAConstantInt(LLVMGetOperand(idx, 1))
+        && LLVMIsAInstruction(LLVMGetOperand(idx, 0))) {
+        x = LLVMGetOperand(idx, 0);
+        c = LLVMConstIntGetSExtValue(LLVMGetOperand(idx, 1));
+    }
+    return true;
+}
+
+// Same base, same constant indices, same last index.
+static bool same_gep_but_last(LLVMValueRef a, LLVMValueRef b)
+{
+    int n = LLVMGetNumOperands(a);
+    if (LLVMGetNumOperands(b) != n || LLVMGetGEPSourceElementType(a) != LLVMGetGEPSourceElementType(b))
+        return false;
+    for (int i = 0; i < n - 1; i++)
+        if (LLVMGetOperand(a, i) != LLVMGetOperand(b, i))
+            return false;
+    return true;
+}
+
+// Where `x` becomes known: after the phis of its block, or right after it.
+static bool position_after(LLVMBuilderRef b, LLVMValueRef x)
+{
+    LLVMValueRef at = LLVMGetNextInstruction(x);
+    while (at && LLVMIsAPHINode(at))
+        at = LLVMGetNextInstruction(at);
+    if (!at)
+        return false;
+    LLVMPositionBuilder(b, LLVMGetInstructionParent(x), at);
+    return true;
+}
+
+// Elements a[x] and a[x + C] of one array, with x known in the block that
+// reaches a[x + C]: the address of a[x] is computed once, right after x, and
+// a[x + C] becomes that address plus C elements, which a load or store
+// reaches by [i+n]. x then dies early, so that a counter and its increment
+// share one slot. (16-bit index arithmetic wraps like the address does, so
+// (x + C) * size = x * size + C * size whatever the flags of the add.)
+static void share_element_addresses(LLVMValueRef fn)
+{
+    std::vector<LLVMValueRef> geps;
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb))
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i)) {
+            LLVMValueRef x;
+            long c;
+            if (indexed_gep(i, x, c))
+                geps.push_back(i);
+        }
+    LLVMBuilderRef b = LLVMCreateBuilderInContext(LLVMGetModuleContext(Mod));
+    std::unordered_set<LLVMValueRef> gone;
+    for (size_t k = 0; k < geps.size(); k++) {
+        LLVMValueRef lead = geps[k], x;
+        long c;
+        if (gone.count(lead) || !indexed_gep(lead, x, c) || c == 0)
+            continue;
+        LLVMTypeRef elem = LLVMGetElementType(LLVMTypeOf(lead));
+        if (!LLVMTypeIsSized(elem))
+            continue;
+        long size = (long)LLVMABISizeOfType(TD, elem);
+        if (LLVMGetInstructionParent(lead) != LLVMGetInstructionParent(x))
+            continue;
+        // The group: every GEP of the same element array with index x + C'.
+        std::vector<std::pair<LLVMValueRef, long>> group;
+        LLVMValueRef twin = nullptr;
+        for (LLVMValueRef g : geps) {
+            LLVMValueRef gx;
+            long gc;
+            if (gone.count(g) || !indexed_gep(g, gx, gc) || gx != x || !same_gep_but_last(g, lead))
+                continue;
+            if (gc == 0)
+                twin = twin ? twin : g;
+            else if (gc > 0 && gc * size + size <= 256)
+                group.push_back({g, gc});
+        }
+        if (!twin || !position_after(b, x))
+            continue;
+        // a[x] itself, moved (or made) right after x.
+        int n = LLVMGetNumOperands(lead);
+        std::vector<LLVMValueRef> idx;
+        for (int i = 1; i < n - 1; i++)
+            idx.push_back(LLVMGetOperand(lead, i));
+        idx.push_back(x);
+        LLVMValueRef p = LLVMBuildGEP2(b, LLVMGetGEPSourceElementType(lead), LLVMGetOperand(lead, 0),
+                                       idx.data(), (unsigned)idx.size(), "");
+        for (LLVMValueRef g : geps) {
+            LLVMValueRef gx;
+            long gc;
+            if (gone.count(g) || !indexed_gep(g, gx, gc) || gx != x || gc != 0 || !same_gep_but_last(g, lead))
+                continue;
+            LLVMReplaceAllUsesWith(g, p);
+            gone.insert(g);
+        }
+        for (auto &m : group) {
+            LLVMPositionBuilderBefore(b, m.first);
+            LLVMValueRef off = LLVMConstInt(LLVMTypeOf(x), (unsigned long long)m.second, 0);
+            LLVMValueRef q = LLVMBuildGEP2(b, elem, p, &off, 1, "");
+            LLVMReplaceAllUsesWith(m.first, q);
+            gone.insert(m.first);
+        }
+    }
+    for (LLVMValueRef g : gone)
+        LLVMInstructionEraseFromParent(g);
+    LLVMDisposeBuilder(b);
+}
+
 static void gen_function(LLVMValueRef fn)
 {
+    share_element_addresses(fn);
     std::vector<Item> first, second;
     int labels = LabelCount;
     gen_function_pass(fn, 1, first);
