@@ -50,7 +50,7 @@ TEST(SyscallKinds, ArgumentsAreInPushOrder) {
     EXPECT_EQ(SyscallArgCount(LibKinds[135]), 5);
     EXPECT_EQ(LibKinds[135].args[0], A_COUNT);
     EXPECT_EQ(LibKinds[135].args[4], A_SEG);
-    // find_first reads eight slots, the specification deepest.
+    // find_first reads eight slots, the deepest of any call.
     EXPECT_EQ(SyscallArgCount(LibKinds[107]), 8);
     EXPECT_EQ(LibKinds[107].args[0], A_TEXT);
     // The calls that do not come back.
