@@ -22,6 +22,10 @@ extern const char *Ptr;
 extern struct termios Itty;     // terminal attributes of standard input at start
 extern uint8_t KBflag;          // 'U' while the terminal is in raw mode
 
+// The whole run of the interpreter, from the host's preparation to the
+// process's end (vm/start.cpp): zok's main and zdb call it.
+int zok_main(int argc, char **argv);
+
 // Loader. ktgo1 gives 0, LOAD_NOT_FOUND or LOAD_FAILED (no memory for the
 // block); both failures have printed their message and left the machine state
 // as it was.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "vm/host.h"
 #include "vm/machine.h"
 #include "zdb/zdb.h"
 

@@ -85,5 +85,4 @@ void DebugCatchInterrupt();
 // The line editor (zdb/edit.cpp): false at end of input.
 bool ReadCommand(const char *prompt, std::string *line);
 
-// zok's own start-up and run (vm/main.cpp, compiled as zok_main).
-int zok_main(int argc, char **argv);
+// zok's own start-up and run is zok_main (vm/host.h).
