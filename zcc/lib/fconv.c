@@ -7,6 +7,12 @@
    stream of the halfway points around a first guess. */
 #include "fconv.h"
 
+#include <string.h>
+
+/* Programs that print pull all of this in: the small routines stay out of
+   line, or the optimiser copies them into every caller. */
+#define OUT_OF_LINE __attribute__((noinline))
+
 enum { FracLimbs = 70, DecLimbs = 84 };
 
 typedef struct {
@@ -26,7 +32,7 @@ static const uint16_t pow10_small[4] = {1, 10, 100, 1000};
 
 /* Multiplies the fraction by m (at most 10000); returns what carries out
    above the point. */
-static unsigned frac_mul(Digits *d, unsigned m)
+OUT_OF_LINE static unsigned frac_mul(Digits *d, unsigned m)
 {
     uint32_t carry = 0;
     for (int i = d->flo; i < d->nfrac; i++) {
@@ -39,21 +45,21 @@ static unsigned frac_mul(Digits *d, unsigned m)
     return (unsigned)carry;
 }
 
-/* The integer in frac[0..n-1] (consumed) becomes the integer part. */
-static void set_integer(Digits *d, int n)
+/* The integer in limb[0..n-1] (consumed) becomes the integer part. */
+OUT_OF_LINE static void set_integer(Digits *d, uint16_t *limb, int n)
 {
     int k = 0;
-    while (n > 0 && d->frac[n - 1] == 0)
+    while (n > 0 && limb[n - 1] == 0)
         n--;
     while (n > 0) {
         uint32_t r = 0;
         for (int i = n - 1; i >= 0; i--) {
-            uint32_t v = r << 16 | d->frac[i];
-            d->frac[i] = (uint16_t)(v / 10000);
+            uint32_t v = r << 16 | limb[i];
+            limb[i] = (uint16_t)(v / 10000);
             r = v % 10000;
         }
         d->dec[k++] = (uint16_t)r;
-        while (n > 0 && d->frac[n - 1] == 0)
+        while (n > 0 && limb[n - 1] == 0)
             n--;
     }
     if (k == 0)
@@ -64,39 +70,32 @@ static void set_integer(Digits *d, int n)
     d->left = digits;
 }
 
-/* Stores v << shift in limb[0..n-1], the limbs above it cleared. */
-static void put_limbs(uint16_t *limb, uint64_t v, int shift, int n)
+/* d = m * 2^e for m in four 16-bit limbs, least significant first, and
+   -16 * FracLimbs <= e <= 16 * (FracLimbs - 5). The limbs hold m shifted to
+   a fixed point at a limb boundary: the fraction below it, the integer part
+   above. */
+OUT_OF_LINE static void digits_init(Digits *d, const uint16_t *m, int e)
 {
-    uint64_t lo = v << shift;
-    uint16_t top = shift ? (uint16_t)(v >> (64 - shift)) : 0;
-    for (int i = 0; i < n; i++)
-        limb[i] = i < 4 ? (uint16_t)(lo >> (16 * i)) : i == 4 ? top : 0;
-}
-
-/* d = m * 2^e, for m < 2^64 and -16 * FracLimbs <= e <= 16 * FracLimbs - 80. */
-static void digits_init(Digits *d, uint64_t m, int e)
-{
-    d->pushed = -1;
-    if (e >= 0) {
-        int q = e / 16;
-        put_limbs(d->frac, 0, 0, q);
-        put_limbs(d->frac + q, m, e % 16, 5);
-        set_integer(d, q + 5);
-        d->nfrac = d->flo = 0;
-        return;
+    int n = e < 0 ? (15 - e) / 16 : 0;
+    int t = e + 16 * n, q = t / 16, r = t % 16;
+    for (int i = 0; i < FracLimbs; i++)
+        d->frac[i] = 0;
+    uint32_t carry = 0;
+    for (int i = 0; i < 4; i++) {
+        uint32_t v = (uint32_t)m[i] << r | carry;
+        d->frac[q + i] = (uint16_t)v;
+        carry = v >> 16;
     }
-    int s = -e, n = (s + 15) / 16;
-    put_limbs(d->frac, s >= 64 ? 0 : m >> s, 0, 4);
-    set_integer(d, 4);
-    uint64_t f = s >= 64 ? m : m & (((uint64_t)1 << s) - 1);
-    put_limbs(d->frac, f, 16 * n - s, n);
+    d->frac[q + 4] = (uint16_t)carry;
+    set_integer(d, d->frac + n, q + 5 - n);
     d->nfrac = n;
     d->flo = 0;
     while (d->flo < n && d->frac[d->flo] == 0)
         d->flo++;
+    d->pushed = -1;
 }
 
-static int digits_rest_zero(const Digits *d)
+OUT_OF_LINE static int digits_rest_zero(const Digits *d)
 {
     if (d->pushed > 0 || d->flo < d->nfrac)
         return 0;
@@ -109,7 +108,7 @@ static int digits_rest_zero(const Digits *d)
     return 1;
 }
 
-static unsigned digits_next(Digits *d)
+OUT_OF_LINE static unsigned digits_next(Digits *d)
 {
     if (d->pushed >= 0) {
         unsigned v = (unsigned)d->pushed;
@@ -125,7 +124,7 @@ static unsigned digits_next(Digits *d)
 
 /* Moves to the first significant digit; returns its decimal exponent (0 for
    zero). */
-static int digits_first(Digits *d)
+OUT_OF_LINE static int digits_first(Digits *d)
 {
     if (d->left > 1 || d->dec[0] != 0)
         return d->left - 1;
@@ -163,7 +162,7 @@ typedef struct {
     long zeros;   /* fraction zeros held back while stripping */
 } Out;
 
-static void out_put(Out *o, const char *p, size_t n)
+OUT_OF_LINE static void out_put(Out *o, const char *p, size_t n)
 {
     o->count += (long)n;
     if (!o->measure)
@@ -172,7 +171,7 @@ static void out_put(Out *o, const char *p, size_t n)
 
 static void out_char(Out *o, char c) { out_put(o, &c, 1); }
 
-static void out_repeat(Out *o, char c, long n)
+OUT_OF_LINE static void out_repeat(Out *o, char c, long n)
 {
     char run[16];
     for (int i = 0; i < 16; i++)
@@ -184,7 +183,7 @@ static void out_repeat(Out *o, char c, long n)
     }
 }
 
-static void place(Out *o, unsigned digit)
+OUT_OF_LINE static void place(Out *o, unsigned digit)
 {
     if (o->placed++ < o->before) {
         out_char(o, (char)('0' + digit));
@@ -228,7 +227,7 @@ static void end_digits(Out *o)
    Returns 1 when the rounding carried out of all of them (99.96 -> 100.0):
    fixed notation then has one more digit before the point, scientific
    notation keeps its count and the caller raises the exponent. */
-static int put_rounded(Out *o, Digits *d, long kept, int fixed)
+OUT_OF_LINE static int put_rounded(Out *o, Digits *d, long kept, int fixed)
 {
     int held = -1;
     long nines = 0;
@@ -262,15 +261,7 @@ static int put_rounded(Out *o, Digits *d, long kept, int fixed)
     return 0;
 }
 
-static void put_fixed(Out *o, uint64_t m, int e, long prec, int strip)
-{
-    digits_init(&work, m, e);
-    start_digits(o, work.left, strip);
-    put_rounded(o, &work, work.left + prec, 1);
-    end_digits(o);
-}
-
-static void put_exponent(Out *o, char letter, int x, int min_digits)
+OUT_OF_LINE static void put_exponent(Out *o, char letter, int x, int min_digits)
 {
     char text[8];
     int n = 0;
@@ -290,108 +281,118 @@ static void put_exponent(Out *o, char letter, int x, int min_digits)
     out_put(o, text, (size_t)n);
 }
 
-static void put_sci(Out *o, uint64_t m, int e, long prec, int strip, char letter)
+/* %f, %e and %g of m * 2^e. */
+static void put_decimal(Out *o, const uint16_t *m, int e, char conv, long prec)
 {
+    char lower = (char)(conv | 0x20);
+    long p = prec < 0 ? 6 : prec;
+    int strip = 0, sci = lower == 'e', x;
+    if (lower == 'g') {
+        p = p ? p : 1;
+        strip = !o->hash;
+        digits_init(&work, m, e);
+        x = digits_first(&work);
+        /* Does rounding to p digits carry into a new leading digit? */
+        long i = 0;
+        int carry = 0;
+        while (i < p && digits_next(&work) == 9)
+            i++;
+        if (i == p && digits_next(&work) >= 5)
+            carry = 1;
+        if (x + carry >= -4 && x + carry < p) {
+            p -= 1 + x + carry;
+        } else {
+            sci = 1;
+            /* The C library of the host prints no fraction digits when the
+               carry alone turns fixed notation into scientific (%#.2g of
+               99.5 is "1.e+02"); programs are compared with it, so this
+               one does too. */
+            p = carry && x + 1 == p ? 0 : p - 1;
+        }
+    }
     digits_init(&work, m, e);
-    int x = digits_first(&work);
-    start_digits(o, 1, strip);
-    if (put_rounded(o, &work, prec + 1, 0))
+    x = sci ? digits_first(&work) : 0;
+    long before = sci ? 1 : work.left;
+    start_digits(o, before, strip);
+    if (put_rounded(o, &work, before + p, !sci))
         x++;
     end_digits(o);
-    put_exponent(o, letter, x, 2);
+    if (sci)
+        put_exponent(o, conv == 'E' || conv == 'G' ? 'E' : 'e', x, 2);
 }
 
-static void put_general(Out *o, uint64_t m, int e, long prec, char letter)
-{
-    long p = prec < 0 ? 6 : prec == 0 ? 1 : prec;
-    digits_init(&work, m, e);
-    int x = digits_first(&work);
-    /* Does rounding to p digits carry into a new leading digit? */
-    long i = 0;
-    int carry = 0;
-    while (m && i < p && digits_next(&work) == 9)
-        i++;
-    if (m && i == p && digits_next(&work) >= 5)
-        carry = 1;
-    if (x + carry >= -4 && x + carry < p)
-        put_fixed(o, m, e, p - 1 - x - carry, !o->hash);
-    else
-        /* The C library of the host prints no fraction digits when the
-           carry alone turns fixed notation into scientific (%#.2g of 99.5
-           is "1.e+02"); programs are compared with it, so this one does too. */
-        put_sci(o, m, e, carry && x + 1 == p ? 0 : p - 1, !o->hash, letter);
-}
-
-static void put_hex(Out *o, uint64_t bits, long prec, int upper)
+/* %a: the lead digit and 13 hex digits of the fraction in nib[]. */
+static void put_hex(Out *o, const uint16_t *w, int expf, long prec, int upper)
 {
     const char *hex = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    int expf = (int)(bits >> 52 & 0x7FF);
-    uint64_t v = bits & 0xFFFFFFFFFFFFFull;
-    int x = expf ? expf - 1023 : v ? -1022 : 0;
-    if (expf)
-        v |= (uint64_t)1 << 52;
+    unsigned char nib[14];
+    int nonzero = 0;
+    nib[0] = expf != 0;
+    for (int k = 1; k <= 13; k++) {
+        int bit = 52 - 4 * k;
+        nib[k] = (unsigned char)(w[bit / 16] >> (bit % 16) & 0xF);
+        nonzero |= nib[k];
+    }
+    int x = expf ? expf - 1023 : nonzero ? -1022 : 0;
     int digits = 13;
     if (prec < 0) {
-        while (digits > 0 && !(v & 0xF)) {
-            v >>= 4;
+        while (digits > 0 && nib[digits] == 0)
             digits--;
-        }
     } else if (prec < 13) {
-        int drop = 4 * (13 - (int)prec);
-        uint64_t rest = v & (((uint64_t)1 << drop) - 1), half = (uint64_t)1 << (drop - 1);
-        v >>= drop;
-        if (rest > half || (rest == half && (v & 1)))
-            v++;
         digits = (int)prec;
+        int rest = 0;
+        for (int k = digits + 2; k <= 13; k++)
+            rest |= nib[k];
+        int next = nib[digits + 1];
+        if (next > 8 || (next == 8 && (rest || (nib[digits] & 1))))
+            for (int k = digits; k >= 0; k--) {
+                if (++nib[k] < 16 || k == 0)
+                    break;
+                nib[k] = 0;
+            }
     }
-    char text[20];
+    char text[16];
     int n = 0;
-    text[n++] = hex[v >> (4 * digits)];
+    text[n++] = hex[nib[0]];
     if (digits > 0 || o->hash || prec > 0)
         text[n++] = '.';
-    for (int i = digits - 1; i >= 0; i--)
-        text[n++] = hex[v >> (4 * i) & 0xF];
+    for (int k = 1; k <= digits; k++)
+        text[n++] = hex[nib[k]];
     out_put(o, text, (size_t)n);
     if (prec > 13)
         out_repeat(o, '0', prec - 13);
     put_exponent(o, upper ? 'P' : 'p', x, 1);
 }
 
-static void put_value(Out *o, uint64_t bits, char conv, int flags, long prec)
+static void put_value(Out *o, const uint16_t *w, char conv, int flags, long prec)
 {
     int upper = conv >= 'A' && conv <= 'Z';
-    char lower = (char)(conv | 0x20);
-    char sign = bits >> 63 ? '-' : (flags & FlagPlus) ? '+' : (flags & FlagSpace) ? ' ' : 0;
+    int expf = w[3] >> 4 & 0x7FF;
+    char sign = w[3] >> 15 ? '-' : (flags & FlagPlus) ? '+' : (flags & FlagSpace) ? ' ' : 0;
+    uint16_t m[4] = {w[0], w[1], w[2], (uint16_t)(w[3] & 0xF)};
     if (sign)
         out_char(o, sign);
-    if ((bits >> 52 & 0x7FF) == 0x7FF) {
-        int nan = (bits & 0xFFFFFFFFFFFFFull) != 0;
+    if (expf == 0x7FF) {
+        int nan = (m[0] | m[1] | m[2] | m[3]) != 0;
         out_put(o, nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), 3);
         return;
     }
-    if (lower == 'a')
+    if ((conv | 0x20) == 'a')
         out_put(o, upper ? "0X" : "0x", 2);
     out_repeat(o, '0', o->zpad);
-    if (lower == 'a') {
-        put_hex(o, bits, prec, upper);
+    if ((conv | 0x20) == 'a') {
+        put_hex(o, w, expf, prec, upper);
         return;
     }
-    int expf = (int)(bits >> 52 & 0x7FF);
-    uint64_t m = bits & 0xFFFFFFFFFFFFFull;
-    int e = expf ? expf - 1075 : -1074;
     if (expf)
-        m |= (uint64_t)1 << 52;
-    long p = prec < 0 ? 6 : prec;
-    if (lower == 'f')
-        put_fixed(o, m, e, p, 0);
-    else if (lower == 'e')
-        put_sci(o, m, e, p, 0, upper ? 'E' : 'e');
-    else
-        put_general(o, m, e, prec, upper ? 'E' : 'e');
+        m[3] |= 0x10;
+    put_decimal(o, m, expf ? expf - 1075 : -1074, conv, prec);
 }
 
 long __zc_put_double(zc_put_fn put, void *ctx, uint64_t bits, char conv, int flags, int width, int prec)
 {
+    uint16_t w[4];
+    memcpy(w, &bits, sizeof w);
     Out o = {0};
     o.put = put;
     o.ctx = ctx;
@@ -399,19 +400,19 @@ long __zc_put_double(zc_put_fn put, void *ctx, uint64_t bits, char conv, int fla
     long pad = 0;
     if (width > 0) {
         o.measure = 1;
-        put_value(&o, bits, conv, flags, prec);
+        put_value(&o, w, conv, flags, prec);
         pad = width - o.count;
         o.measure = 0;
         o.count = 0;
     }
-    int finite = (bits >> 52 & 0x7FF) != 0x7FF;
+    int finite = (w[3] & 0x7FF0) != 0x7FF0;
     if (pad > 0 && !(flags & FlagMinus)) {
         if ((flags & FlagZero) && finite)
             o.zpad = (int)pad;
         else
             out_repeat(&o, ' ', pad);
     }
-    put_value(&o, bits, conv, flags, prec);
+    put_value(&o, w, conv, flags, prec);
     if (pad > 0 && (flags & FlagMinus))
         out_repeat(&o, ' ', pad);
     return o.count;
@@ -438,10 +439,12 @@ typedef struct {
 } Decimal;
 
 /* Compares the decimal input with m * 2^e (m > 0). */
-static int compare(const Decimal *in, uint64_t m, int e)
+OUT_OF_LINE static int compare(const Decimal *in, uint64_t m, int e)
 {
     Digits *d = &work;
-    digits_init(d, m, e);
+    uint16_t limbs[4];
+    memcpy(limbs, &m, sizeof limbs);
+    digits_init(d, limbs, e);
     long x = digits_first(d);
     if (in->x != x)
         return in->x > x ? 1 : -1;
@@ -464,7 +467,7 @@ static int compare(const Decimal *in, uint64_t m, int e)
 }
 
 /* Splits finite bits into m * 2^e. */
-static void split(const Format *f, uint64_t bits, uint64_t *m, int *e)
+OUT_OF_LINE static void split(const Format *f, uint64_t bits, uint64_t *m, int *e)
 {
     int expf = (int)(bits >> f->mbits);
     *m = bits & (((uint64_t)1 << f->mbits) - 1);
@@ -478,7 +481,7 @@ static void split(const Format *f, uint64_t bits, uint64_t *m, int *e)
 /* Rounds h * 2^e (h >= 2^63; sticky: nonzero bits below h) to the format,
    half to even. *tiny: below the smallest normal number even when rounded
    to the full precision with an unbounded exponent; *inexact. */
-static uint64_t pack(const Format *f, uint64_t h, int e, int sticky, int *tiny, int *inexact)
+OUT_OF_LINE static uint64_t pack(const Format *f, uint64_t h, int e, int sticky, int *tiny, int *inexact)
 {
     int lead = e + 63, emin = 1 - f->bias;
     int shift = lead >= emin ? 63 - f->mbits : emin - f->mbits - e;
@@ -507,7 +510,7 @@ static uint64_t pack(const Format *f, uint64_t h, int e, int sticky, int *tiny, 
     return (uint64_t)expf << f->mbits | m;
 }
 
-static int leading_zeros(uint64_t v)
+OUT_OF_LINE static int leading_zeros(uint64_t v)
 {
     int n = 0;
     while (!(v >> 63)) {
@@ -519,7 +522,7 @@ static int leading_zeros(uint64_t v)
 
 /* The top 64 bits of a * b, both with their top bit set; *e grows by what
    the product moved up. */
-static uint64_t mul_top(uint64_t a, uint64_t b, int *e)
+OUT_OF_LINE static uint64_t mul_top(uint64_t a, uint64_t b, int *e)
 {
     uint64_t ah = a >> 32, al = a & 0xFFFFFFFFu, bh = b >> 32, bl = b & 0xFFFFFFFFu;
     uint64_t hl = ah * bl, lh = al * bh;
@@ -544,7 +547,7 @@ static const int16_t pow10_exp[9][2] = {{-60, -67}, {-57, -70}, {-50, -77}, {-37
                                         {43, -170}, {149, -276}, {362, -489}, {787, -914}};
 
 /* A first guess at the decimal input, within a few units of the last place. */
-static uint64_t guess(const Format *f, const Decimal *in)
+OUT_OF_LINE static uint64_t guess(const Format *f, const Decimal *in)
 {
     uint64_t v = 0;
     int n = 0;
@@ -571,7 +574,7 @@ static uint64_t guess(const Format *f, const Decimal *in)
 
 /* The correctly rounded value of a nonzero decimal input; *range as for
    __zc_strto_bits. */
-static uint64_t from_decimal(const Format *f, const Decimal *in, int *range)
+OUT_OF_LINE static uint64_t from_decimal(const Format *f, const Decimal *in, int *range)
 {
     uint64_t inf = (uint64_t)f->emax << f->mbits;
     if (in->x >= f->xmax) {
@@ -624,7 +627,7 @@ static int is_digit(int c) { return c >= '0' && c <= '9'; }
 
 /* Reads an exponent after its letter at *pp when one follows; it is kept
    within +-100000, far beyond any value's range. */
-static long read_exponent(const char **pp)
+OUT_OF_LINE static long read_exponent(const char **pp)
 {
     const char *p = *pp + 1;
     int neg = 0;
@@ -640,7 +643,7 @@ static long read_exponent(const char **pp)
     return neg ? -v : v;
 }
 
-static uint64_t from_hex(const Format *f, const char **pp, int *range)
+OUT_OF_LINE static uint64_t from_hex(const Format *f, const char **pp, int *range)
 {
     const char *p = *pp + 2;
     uint64_t h = 0;
@@ -693,7 +696,7 @@ static int lower_is(const char *p, const char *word)
 /* nan(...) takes the number inside as the payload, as the host's C library
    does, when it is one in C's notation (decimal, 0 octal or 0x hex); one too
    large for 64 bits counts as all ones and is a range error. */
-static uint64_t nan_payload(const char *p, const char *end, int *range)
+OUT_OF_LINE static uint64_t nan_payload(const char *p, const char *end, int *range)
 {
     unsigned base = 10;
     if (*p == '0') {

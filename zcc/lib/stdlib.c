@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fconv.h"
+
 int __zok_sys_malloc(size_t n);
 int __zok_sys_free(void *p);
 int __zok_sys_halt(int status);
@@ -304,3 +306,35 @@ int system(const char *command)
         return 1;
     return __zok_sys_system(command);
 }
+
+/* strtod and its kin: the conversion works on the bits; errno is ERANGE on
+   overflow and on a tiny result that is not exact. */
+static uint64_t read_float(const char *s, char **end, int single)
+{
+    int range;
+    uint64_t bits = __zc_strto_bits(s, end, single, &range);
+    if (range)
+        errno = ERANGE;
+    return bits;
+}
+
+double strtod(const char *s, char **end)
+{
+    uint64_t bits = read_float(s, end, 0);
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+/* long double is double here. */
+long double strtold(const char *s, char **end) { return strtod(s, end); }
+
+float strtof(const char *s, char **end)
+{
+    uint32_t bits = (uint32_t)read_float(s, end, 1);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+double atof(const char *s) { return strtod(s, 0); }
