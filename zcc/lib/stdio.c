@@ -633,9 +633,9 @@ static int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 /* Reads the characters of a floating-point number (at most width) into text,
    as the host's C library does: the longest run that can start one, which
-   strtod then reads. Returns 0 when what was read cannot be one ("in",
-   "0x", "infin", an unclosed "nan("). A number longer than text is cut
-   where text ends; -1 when the input ended before it. */
+   strtod then reads (a NaN's "(...)" is not part of it). Returns 0 when
+   what was read cannot be one ("in", "0x", "infin"), -1 when the input
+   ended before it. A number longer than text is cut where text ends. */
 static int scan_float_text(Source *s, char *text, int size, int width)
 {
     int n = 0, c = src_get(s);
@@ -651,18 +651,9 @@ static int scan_float_text(Source *s, char *text, int size, int width)
             TAKE();
             k++;
         }
-        int ok = k == 3 || k == 8;
-        if (k == 3 && word[0] == 'n' && c == '(' && n < width) {
-            TAKE();
-            while (n < width && (isalnum(c) || c == '_'))
-                TAKE();
-            ok = c == ')' && n < width;
-            if (ok)
-                TAKE();
-        }
         src_unget(s, c);
         text[n] = 0;
-        return ok;
+        return k == 3 || k == 8;
     }
     int hex = 0, digits = 0, dot = 0, exp = 0;
     if (c == '0' && n < width) {
