@@ -589,7 +589,8 @@ typedef struct {
     int peeked;  /* a character read ahead, or -2 */
 } Source;
 
-static int src_get(Source *s)
+/* Out of line, as sink_put. */
+__attribute__((noinline)) static int src_get(Source *s)
 {
     int c;
     if (s->peeked != -2) {
@@ -636,7 +637,7 @@ static int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
    strtod then reads (a NaN's "(...)" is not part of it). Returns 0 when
    what was read cannot be one ("in", "0x", "infin"), -1 when the input
    ended before it. A number longer than text is cut where text ends. */
-static int scan_float_text(Source *s, char *text, int size, int width)
+__attribute__((noinline)) static int scan_float_text(Source *s, char *text, int size, int width)
 {
     int n = 0, c = src_get(s);
     if (width > size - 1)
