@@ -421,14 +421,20 @@ long __zc_put_double(zc_put_fn put, void *ctx, uint64_t bits, char conv, int fla
 /* ---- strtod ---- */
 
 typedef struct {
-    int mbits;   /* stored fraction bits */
+    int mbits;      /* stored fraction bits */
     int bias;
-    int emax;    /* the exponent field of infinity */
-    int xmax;    /* decimal exponents from here on overflow */
-    int xmin;    /* and up to here round to zero */
+    int emax;       /* the exponent field of infinity */
+    int xmax;       /* decimal exponents from here on overflow */
+    int xmin;       /* and up to here round to zero */
+    uint64_t hidden; /* the bit above the fraction: the smallest normal number */
+    uint64_t inf;
+    uint64_t sign;
 } Format;
 
-static const Format formats[2] = {{52, 1023, 2047, 309, -325}, {23, 127, 255, 39, -47}};
+static const Format formats[2] = {
+    {52, 1023, 2047, 309, -325, 0x0010000000000000ull, 0x7FF0000000000000ull, 0x8000000000000000ull},
+    {23, 127, 255, 39, -47, 0x00800000, 0x7F800000, 0x80000000},
+};
 
 /* The significant digits of a decimal input: from p to end (after the last
    nonzero digit, perhaps with the point among them); x is the decimal
@@ -470,12 +476,33 @@ OUT_OF_LINE static int compare(const Decimal *in, uint64_t m, int e)
 OUT_OF_LINE static void split(const Format *f, uint64_t bits, uint64_t *m, int *e)
 {
     int expf = (int)(bits >> f->mbits);
-    *m = bits & (((uint64_t)1 << f->mbits) - 1);
+    *m = bits & (f->hidden - 1);
     *e = 1 - f->bias - f->mbits;
     if (expf) {
-        *m |= (uint64_t)1 << f->mbits;
+        *m |= f->hidden;
         *e += expf - 1;
     }
+}
+
+/* Compares the decimal input with finite bits x (where 0), with the halfway
+   point above x (1) or below it (-1), or with the one below as if the
+   binade below had x's spacing (-2: below the smallest normal number, the
+   point where rounding to full precision with an unbounded exponent goes
+   up to it). */
+OUT_OF_LINE static int compare_near(const Format *f, const Decimal *in, uint64_t x, int where)
+{
+    uint64_t m;
+    int e;
+    split(f, x, &m, &e);
+    if (where == -2 || (where == -1 && x > f->hidden && !(x & (f->hidden - 1)))) {
+        m <<= 1;
+        e--;
+    }
+    if (where) {
+        m = 2 * m + (where > 0 ? 1 : 0) - (where < 0 ? 1 : 0);
+        e--;
+    }
+    return compare(in, m, e);
 }
 
 /* Rounds h * 2^e (h >= 2^63; sticky: nonzero bits below h) to the format,
@@ -496,16 +523,16 @@ OUT_OF_LINE static uint64_t pack(const Format *f, uint64_t h, int e, int sticky,
     if (rest > half || (rest == half && (sticky || (m & 1))))
         m++;
     int expf = 0;
-    if (m >> f->mbits) {
+    if (m >= f->hidden) {
         int ex = e + shift;
-        if (m >> (f->mbits + 1)) {
+        if (m >= 2 * f->hidden) {
             m >>= 1;
             ex++;
         }
         expf = ex + f->bias + f->mbits;
         if (expf >= f->emax)
-            return (uint64_t)f->emax << f->mbits;
-        m &= ((uint64_t)1 << f->mbits) - 1;
+            return f->inf;
+        m &= f->hidden - 1;
     }
     return (uint64_t)expf << f->mbits | m;
 }
@@ -567,7 +594,7 @@ OUT_OF_LINE static uint64_t guess(const Format *f, const Decimal *in)
         }
     int tiny, inexact;
     uint64_t bits = pack(f, v, e, 0, &tiny, &inexact);
-    if (bits == (uint64_t)f->emax << f->mbits)
+    if (bits == f->inf)
         bits--;
     return bits;
 }
@@ -576,7 +603,7 @@ OUT_OF_LINE static uint64_t guess(const Format *f, const Decimal *in)
    __zc_strto_bits. */
 OUT_OF_LINE static uint64_t from_decimal(const Format *f, const Decimal *in, int *range)
 {
-    uint64_t inf = (uint64_t)f->emax << f->mbits;
+    uint64_t inf = f->inf;
     if (in->x >= f->xmax) {
         *range = 1;
         return inf;
@@ -585,20 +612,17 @@ OUT_OF_LINE static uint64_t from_decimal(const Format *f, const Decimal *in, int
         *range = 1;
         return 0;
     }
-    uint64_t x = guess(f, in), m;
-    int e;
+    uint64_t x = guess(f, in);
     for (int step = 0; step < 64; step++) {
-        split(f, x, &m, &e);
-        int c = compare(in, 2 * m + 1, e - 1);
-        if (c > 0 || (c == 0 && (m & 1))) {
+        int c = compare_near(f, in, x, 1);
+        if (c > 0 || (c == 0 && (x & 1))) {
             if (++x == inf)
                 break;
             continue;
         }
         if (x) {
-            int narrow = x >> f->mbits > 1 && !(x & (((uint64_t)1 << f->mbits) - 1));
-            c = narrow ? compare(in, 4 * m - 1, e - 2) : compare(in, 2 * m - 1, e - 1);
-            if (c < 0 || (c == 0 && (m & 1))) {
+            c = compare_near(f, in, x, -1);
+            if (c < 0 || (c == 0 && (x & 1))) {
                 x--;
                 continue;
             }
@@ -608,10 +632,10 @@ OUT_OF_LINE static uint64_t from_decimal(const Format *f, const Decimal *in, int
     /* ERANGE: overflow, or a tiny result that is not exact. */
     if (x == inf || x == 0)
         *range = 1;
-    else if (x >> f->mbits == 0)
-        *range = compare(in, m, e) != 0;
-    else if (x == (uint64_t)1 << f->mbits)
-        *range = compare(in, 4 * m - 1, e - 2) < 0;
+    else if (x < f->hidden)
+        *range = compare_near(f, in, x, 0) != 0;
+    else if (x == f->hidden)
+        *range = compare_near(f, in, x, -2) < 0;
     return x;
 }
 
@@ -675,13 +699,13 @@ OUT_OF_LINE static uint64_t from_hex(const Format *f, const char **pp, int *rang
     e -= z;
     if (e > 4000) {
         *range = 1;
-        return (uint64_t)f->emax << f->mbits;
+        return f->inf;
     }
     if (e < -4000)
         e = -4000;
     int tiny, inexact;
     uint64_t bits = pack(f, h, (int)e, sticky, &tiny, &inexact);
-    *range = bits == (uint64_t)f->emax << f->mbits || (tiny && inexact);
+    *range = bits == f->inf || (tiny && inexact);
     return bits;
 }
 
@@ -707,13 +731,15 @@ OUT_OF_LINE static uint64_t nan_payload(const char *p, const char *end, int *ran
             p++;
         }
     }
+    /* the largest v for which v * base + digit stays below 2^64 */
+    uint64_t limit = base == 16 ? 0x0FFFFFFFFFFFFFFFull : base == 8 ? 0x1FFFFFFFFFFFFFFFull : 1844674407370955161ull;
     uint64_t v = 0;
     int over = 0;
     for (; p != end; p++) {
         int d = hex_value((unsigned char)*p);
         if (d < 0 || (unsigned)d >= base)
             return 0;
-        if (v > (~(uint64_t)0 - (unsigned)d) / base)
+        if (v > limit || (v == limit && base == 10 && d > 5))
             over = 1;
         v = v * base + (unsigned)d;
     }
@@ -733,10 +759,10 @@ uint64_t __zc_strto_bits(const char *s, char **end, int single, int *range)
         p++;
     uint64_t sign = 0;
     if (*p == '+' || *p == '-')
-        sign = (uint64_t)(*p++ == '-') << (f->mbits + (single ? 8 : 11));
+        sign = *p++ == '-' ? f->sign : 0;
     if (lower_is(p, "inf")) {
         p += lower_is(p + 3, "inity") ? 8 : 3;
-        result = (uint64_t)f->emax << f->mbits;
+        result = f->inf;
     } else if (lower_is(p, "nan")) {
         p += 3;
         uint64_t payload = 0;
@@ -749,8 +775,7 @@ uint64_t __zc_strto_bits(const char *s, char **end, int single, int *range)
                 p = q + 1;
             }
         }
-        result = ((uint64_t)f->emax << f->mbits) | ((uint64_t)1 << (f->mbits - 1)) |
-                 (payload & (((uint64_t)1 << (f->mbits - 1)) - 1));
+        result = f->inf | f->hidden / 2 | (payload & (f->hidden / 2 - 1));
     } else if (p[0] == '0' && (p[1] | 0x20) == 'x' &&
                (hex_value((unsigned char)p[2]) >= 0 || (p[2] == '.' && hex_value((unsigned char)p[3]) >= 0))) {
         result = from_hex(f, &p, range);
