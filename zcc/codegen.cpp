@@ -45,6 +45,7 @@ static std::unordered_map<LLVMValueRef, int> AllocaAt;  // frame offset of an al
 static std::unordered_set<LLVMValueRef> Folded;         // address folded into its loads and stores
 static std::unordered_set<LLVMValueRef> Fused;          // compare evaluated by its branch or select
 static std::unordered_map<LLVMBasicBlockRef, std::string> BlockName;
+static std::unordered_map<LLVMBasicBlockRef, int> BlockIndex;  // place in the function's layout
 static int Frame;        // frame size below the return address
 static int Depth;        // bytes pushed since the body's SP
 static int TempBase, TempUsed, MaxTemp;
@@ -656,6 +657,9 @@ static void store_temp(int t)
 
 static void copy_value(LLVMValueRef dst, LLVMValueRef src)
 {
+    // Values sharing a slot are copied already (a select's or phi's operand).
+    if (src != PendingV && has_slot(src) && has_slot(dst) && Slot[src] == Slot[dst])
+        return;
     int n = value_words(dst);
     for (int w = 0; w < n; w++) {
         load_acc(src, w);
@@ -1285,6 +1289,13 @@ static bool has_phis(LLVMBasicBlockRef b)
 // Writes the incoming values of `to`'s phis for the edge from `from`. When a
 // phi reads another phi of the same block the values go through the stack,
 // so that every phi sees the old values.
+// True when the slots of two values share a word.
+static bool slots_overlap(LLVMValueRef a, LLVMValueRef b)
+{
+    int sa = Slot[a], sb = Slot[b];
+    return sa < sb + 2 * value_words(b) && sb < sa + 2 * value_words(a);
+}
+
 static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     std::vector<std::pair<LLVMValueRef, LLVMValueRef>> moves;
@@ -1299,11 +1310,13 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
             }
     }
     // Copied one after another unless a copy would overwrite a slot that a
-    // later one still reads (phis reading phis, values sharing slots).
+    // later one (or it itself, a word later) still reads: phis reading phis,
+    // values sharing slots.
     for (size_t d = 0; d < moves.size() && !via_stack; d++)
-        for (size_t r = d + 1; r < moves.size() && !via_stack; r++)
+        for (size_t r = d; r < moves.size() && !via_stack; r++)
             if (has_slot(moves[d].first) && Slot.count(moves[r].second) &&
-                Slot[moves[d].first] == Slot[moves[r].second])
+                slots_overlap(moves[d].first, moves[r].second) &&
+                (r != d || Slot[moves[d].first] != Slot[moves[d].second]))
                 via_stack = true;
     if (!via_stack) {
         for (auto &m : moves)
@@ -1328,6 +1341,25 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 
 // Label to jump to for the edge; edges into blocks with phis get a stub that
 // writes the phis first (emitted after the terminator).
+// True when going from `from` to `to` copies a value into a phi's slot.
+static bool edge_copies_something(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
+{
+    for (LLVMValueRef i = LLVMGetFirstInstruction(to); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+         i = LLVMGetNextInstruction(i)) {
+        if (!has_slot(i))
+            continue;
+        unsigned n = LLVMCountIncoming(i);
+        for (unsigned k = 0; k < n; k++)
+            if (LLVMGetIncomingBlock(i, k) == from) {
+                LLVMValueRef v = LLVMGetIncomingValue(i, k);
+                if (!(Slot.count(v) && Slot[v] == Slot[i]))
+                    return true;
+                break;
+            }
+    }
+    return false;
+}
+
 static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     if (!has_phis(to))
@@ -1373,11 +1405,16 @@ static void emit_br(LLVMValueRef inst)
     // copies; the other by a conditional jump (through a stub when it has phis).
     // A successor with phis is best taken inline (its copies, then a jump),
     // so that the other one needs no stub.
-    bool inline_true;
-    if (has_phis(t) != has_phis(f))
-        inline_true = has_phis(t);
+    // When neither falls through, the conditional jump goes back to a loop's
+    // head, so that the loop runs one jump per turn rather than two.
+    auto back = [&](LLVMBasicBlockRef b) { return BlockIndex[b] <= BlockIndex[from]; };
+    bool inline_true, copies_t = edge_copies_something(from, t), copies_f = edge_copies_something(from, f);
+    if (copies_t != copies_f)
+        inline_true = copies_t;
+    else if (t != NextBlock && f != NextBlock)
+        inline_true = back(f) && !back(t);
     else
-        inline_true = t == NextBlock && f != NextBlock;
+        inline_true = t == NextBlock;
     LLVMBasicBlockRef in = inline_true ? t : f, other = inline_true ? f : t;
     bool jump_if_nonzero = inline_true ? !c.positive : c.positive;
     single(jump_if_nonzero ? "jnz" : "jz", symref(edge_target(from, other)));
@@ -2772,7 +2809,104 @@ static bool bit_test(const Bits &b, int i) { return (b[i / 64] >> (i % 64)) & 1;
 // shares its slot with an incoming value when their lifetimes do not
 // overlap (one is never live where the other is defined), so that the edge
 // copy disappears.
-static void assign_slots(LLVMValueRef fn, int &next)
+static int use_count(LLVMValueRef v)
+{
+    int n = 0;
+    for (LLVMUseRef u = LLVMGetFirstUse(v); u; u = LLVMGetNextUse(u))
+        n++;
+    return n;
+}
+
+// Lays out the slot classes and the local variables above `next`: the most
+// used first, so that they get the short stack offsets, each at the lowest
+// offset where it overlaps nothing it must not share with. Classes share
+// words when their values are never live at once (`after` holds, for each
+// value, what is live just after its definition; empty when liveness was
+// not computed, and then nothing shares); a local variable shares with
+// nothing. Arrays and other large locals come last, smallest first.
+static void place_frame(const std::vector<LLVMValueRef> &vals, const std::vector<int> &cls,
+                        const std::vector<Bits> &after, const std::vector<std::pair<long, LLVMValueRef>> &allocas,
+                        int &next)
+{
+    int n = (int)vals.size(), words = (n + 63) / 64;
+    bool shared = !after.empty();
+    struct Piece { int cls; long bytes, weight; LLVMValueRef alloca; };
+    std::vector<Piece> pieces;
+    std::vector<Bits> live(n), members(n);  // per class: live after its definitions, and its values
+    std::vector<int> piece_of(n, -1);
+    std::vector<char> alone(n, 0);  // classes that share with nothing
+    for (int k = 0; k < n; k++) {
+        int c = cls[k];
+        // A local variable's address is stored at the function's start,
+        // before its definition: its slot is not shared.
+        if (LLVMGetInstructionOpcode(vals[k]) == LLVMAlloca)
+            alone[c] = 1;
+        if (piece_of[c] < 0) {
+            piece_of[c] = (int)pieces.size();
+            pieces.push_back({c, 2L * value_words(vals[k]), 0, nullptr});
+            if (shared) {
+                live[c].assign(words, 0);
+                members[c].assign(words, 0);
+            }
+        }
+        pieces[piece_of[c]].weight += use_count(vals[k]) + 1;
+        if (shared) {
+            for (int w = 0; w < words; w++)
+                live[c][w] |= after[k][w];
+            bit_set(members[c], k);
+        }
+    }
+    for (auto &a : allocas)
+        pieces.push_back({-1, a.first, use_count(a.second), a.second});
+    auto large = [](const Piece &p) { return p.alloca && p.bytes > 8; };
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece &x, const Piece &y) {
+        if (large(x) != large(y))
+            return large(y);
+        if (large(x))
+            return x.bytes < y.bytes;
+        if (x.weight != y.weight)
+            return x.weight > y.weight;
+        return x.bytes < y.bytes;
+    });
+    auto clash = [&](int a, int b) {
+        if (!shared || a < 0 || b < 0 || alone[a] || alone[b])
+            return true;
+        for (int w = 0; w < words; w++)
+            if ((live[a][w] & members[b][w]) || (live[b][w] & members[a][w]))
+                return true;
+        return false;
+    };
+    std::vector<std::vector<int>> used;  // per frame word above `next`: the classes there (-1: a local)
+    std::vector<int> offset(n, -1);
+    for (const Piece &p : pieces) {
+        long at = 0;
+        for (;; at++) {
+            bool fits = true;
+            for (long w = at; w < at + (p.bytes + 1) / 2 && fits && w < (long)used.size(); w++)
+                for (int other : used[w])
+                    if (clash(p.cls, other)) {
+                        fits = false;
+                        break;
+                    }
+            if (fits)
+                break;
+        }
+        long end = at + (p.bytes + 1) / 2;
+        if ((long)used.size() < end)
+            used.resize(end);
+        for (long w = at; w < end; w++)
+            used[w].push_back(p.cls);
+        if (p.alloca)
+            AllocaAt[p.alloca] = next + (int)(2 * at);
+        else
+            offset[p.cls] = next + (int)(2 * at);
+    }
+    for (int k = 0; k < n; k++)
+        Slot[vals[k]] = offset[cls[k]];
+    next += 2 * (int)used.size();
+}
+
+static void assign_slots(LLVMValueRef fn, int &next, const std::vector<std::pair<long, LLVMValueRef>> &allocas)
 {
     std::vector<LLVMValueRef> vals;
     std::unordered_map<LLVMValueRef, int> id;
@@ -2789,6 +2923,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
     bool coalesce = !getenv("ZCC_NO_COALESCE") && n > 0 && n <= 4000;
     if (const char *only = getenv("ZCC_COALESCE_ONLY"))
         coalesce = coalesce && value_name(fn) == only;
+    std::vector<Bits> after;
     if (coalesce) {
         std::vector<LLVMBasicBlockRef> blocks;
         std::unordered_map<LLVMBasicBlockRef, int> bid;
@@ -2865,7 +3000,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
         }
         // What is live just after each definition (for phis: at the block's
         // start, where they are all defined at once).
-        std::vector<Bits> after(n, Bits(words));
+        after.assign(n, Bits(words));
         for (int bi = 0; bi < nb; bi++) {
             Bits live = live_out[bi];
             for (LLVMValueRef i = LLVMGetLastInstruction(blocks[bi]); i; i = LLVMGetPreviousInstruction(i)) {
@@ -2925,15 +3060,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
             }
         }
     }
-    std::vector<int> offset(n, -1);
-    for (int k = 0; k < n; k++) {
-        int c = cls[k];
-        if (offset[c] < 0) {
-            offset[c] = next;
-            next += 2 * value_words(vals[k]);
-        }
-        Slot[vals[k]] = offset[c];
-    }
+    place_frame(vals, cls, after, allocas, next);
 }
 
 // One pass over a function; pass 1 only measures the temporaries and frame.
@@ -2946,6 +3073,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     Fused.clear();
     FoldMemo.clear();
     BlockName.clear();
+    BlockIndex.clear();
     Stubs.clear();
     Out = &out;
     Depth = 0;
@@ -2972,6 +3100,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     int next = pass == 1 ? 0 : MaxTemp;
     std::vector<std::pair<long, LLVMValueRef>> allocas;
     for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(fn); b; b = LLVMGetNextBasicBlock(b)) {
+        BlockIndex[b] = (int)BlockName.size();
         BlockName[b] = new_label();
         for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i)) {
             CurInst = i;
@@ -3004,15 +3133,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
         for (auto &sl : Slot)
             if (forwardable(sl.first))
                 Forward.insert(sl.first);
-    assign_slots(fn, next);
-    std::stable_sort(allocas.begin(), allocas.end(),
-                     [](const std::pair<long, LLVMValueRef> &x, const std::pair<long, LLVMValueRef> &y) {
-                         return x.first < y.first;
-                     });
-    for (auto &a : allocas) {
-        AllocaAt[a.second] = next;
-        next += (int)a.first;
-    }
+    assign_slots(fn, next, allocas);
     ByvalNext = next;
     static int ByvalBytes;
     if (pass == 1)
