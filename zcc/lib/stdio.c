@@ -660,7 +660,8 @@ __attribute__((noinline)) static int scan_float_text(Source *s, char *text, int 
     if (c == '0' && n < width) {
         TAKE();
         digits = 1;
-        if (lower(c) == 'x' && n < width) {
+        /* An x that would end the width is left unread: "0x" is no number. */
+        if (lower(c) == 'x' && n + 1 < width) {
             TAKE();
             hex = 1;
             digits = 0;
@@ -685,7 +686,10 @@ __attribute__((noinline)) static int scan_float_text(Source *s, char *text, int 
 #undef TAKE
     src_unget(s, c);
     text[n] = 0;
-    return n == 0 && c == EOF ? -1 : digits;
+    if (n == 0 && c == EOF)
+        return -1;
+    /* "0x." is read as the 0 before it, "0x" alone not at all */
+    return digits || (hex && dot);
 }
 
 static int scan(Source *s, const char *fmt, va_list ap)
