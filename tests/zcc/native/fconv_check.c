@@ -92,9 +92,10 @@ static void check_read(const char *s, int single)
     }
     int want_range = errno == ERANGE, range;
     uint64_t got = __zc_strto_bits(s, &got_end, single, &range);
-    /* The host's strtof leaves out ERANGE for an inexact subnormal result
-       from hexadecimal text (its strtod and its decimal input have it). */
-    if (single && strpbrk(s, "xX") && got == want && !(got & 0x7F800000))
+    /* The host's library leaves out ERANGE for some inexact subnormal
+       results from hexadecimal text (not for decimal text): ours sets it for
+       every one. */
+    if (strpbrk(s, "xX") && got == want && !(got & (single ? 0x7F800000u : 0x7FF0000000000000ull)))
         want_range = range;
     if (got != want || got_end != want_end || range != want_range) {
         if (failures++ < 30)
@@ -132,7 +133,8 @@ static const struct {
     int range;
 } known_reads[] = {
     {"0x1.000001p-150", 1, 0x00000001, 1}, /* above half the smallest subnormal */
-    {"-0x1.2360e1p-128", 1, 0x80246c1c, 1}, /* an inexact subnormal */
+    {"-0x1.2360e1p-128", 1, 0x80246c1c, 1}, /* inexact subnormals */
+    {"-0x0.26b9d1f1c05b81p-1022", 0, 0x80026b9d1f1c05b8ull, 1},
 };
 
 static void check_hard_reads(void)
@@ -194,7 +196,7 @@ static uint64_t random_value(void)
     case 4: d = strtod((char[]){'1', 'e', (char)('0' + below(3)), (char)('0' + below(10)), 0}, 0); break;
     default: {
         uint64_t b = rnd() & 0x800FFFFFFFFFFFFFull;
-        return b | (uint64_t)(below(2) ? 1 + below(20) : 1023 - 60 + below(120)) << 52;
+        return b | (uint64_t)(below(2) ? below(20) : 1023 - 60 + below(120)) << 52;
     }
     }
     return bits_of(below(2) ? -d : d);
