@@ -76,13 +76,31 @@ static void check_format(uint64_t bits, int flags, int width, int prec, char con
     }
 }
 
+static int hex_text(const char *s)
+{
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
+        s++;
+    if (*s == '+' || *s == '-')
+        s++;
+    return s[0] == '0' && (s[1] | 0x20) == 'x';
+}
+
 /* One string read by strtod (single 0) or strtof (single 1). */
 static void check_read(const char *s, int single)
 {
     char *want_end, *got_end;
     errno = 0;
     uint64_t want;
-    if (single) {
+    if (single && hex_text(s)) {
+        /* The host's strtof misrounds some hexadecimal texts near zero; its
+           strtold reads up to 64 bits exactly and the conversion to float
+           then rounds once. */
+        float f = (float)strtold(s, &want_end);
+        uint32_t u;
+        memcpy(&u, &f, 4);
+        want = u;
+        strtof(s, 0);
+    } else if (single) {
         float f = strtof(s, &want_end);
         uint32_t u;
         memcpy(&u, &f, 4);
@@ -95,7 +113,7 @@ static void check_read(const char *s, int single)
     /* The host's library leaves out ERANGE for some inexact subnormal
        results from hexadecimal text (not for decimal text): ours sets it for
        every one. */
-    if (strpbrk(s, "xX") && got == want && !(got & (single ? 0x7F800000u : 0x7FF0000000000000ull)))
+    if (hex_text(s) && got == want && !(got & (single ? 0x7F800000u : 0x7FF0000000000000ull)))
         want_range = range;
     if (got != want || got_end != want_end || range != want_range) {
         if (failures++ < 30)
@@ -135,6 +153,7 @@ static const struct {
     {"0x1.000001p-150", 1, 0x00000001, 1}, /* above half the smallest subnormal */
     {"-0x1.2360e1p-128", 1, 0x80246c1c, 1}, /* inexact subnormals */
     {"-0x0.26b9d1f1c05b81p-1022", 0, 0x80026b9d1f1c05b8ull, 1},
+    {"-0x1.128f1bp-127", 1, 0x8044a3c7, 1}, /* misrounded by the host */
 };
 
 static void check_hard_reads(void)
