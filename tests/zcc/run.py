@@ -47,7 +47,7 @@ CASES = [
     dict(name="machine", stdout=(
         "MACHINE -FF 2\ncoreleft plenty\ndelay 0\nyear ok 1 month ok 1\n951825600 2 59 29\n")),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
-    dict(name="floats", stdout="2 1e+98 000000000000\n"),
+    dict(name="floats", stdout="2 1e+98 000000000000\n1 40200000 aaaa 5555\n"),
 ]
 
 # Programs zcc must refuse: source text, a text its message must contain.

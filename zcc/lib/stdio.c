@@ -784,12 +784,13 @@ static int scan(Source *s, const char *fmt, va_list ap)
             char text[100], *end;
             int range;
             int ok = scan_float_text(s, text, sizeof text, width);
-            uint64_t bits = __zc_strto_bits(text, &end, size == 0, &range);
+            uint64_t bits = __zc_strto_bits(text, &end, size <= 0, &range);
             if (ok <= 0 || end == text)
                 return (ok < 0 && assigned == 0) ? EOF : assigned;
             if (!skip) {
                 void *p = va_arg(ap, void *);
-                if (size == 0) {
+                /* with h or hh, which C leaves without meaning here, a float too */
+                if (size <= 0) {
                     uint32_t single = (uint32_t)bits;
                     memcpy(p, &single, sizeof single);
                 } else {
