@@ -391,7 +391,7 @@ static void put_value(Out *o, const uint16_t *w, char conv, int flags, long prec
 
 long __zc_put_double(zc_put_fn put, void *ctx, uint64_t bits, char conv, int flags, int width, int prec)
 {
-    uint16_t w[4];
+    uint16_t w[4]; /* least significant first: the machine and the hosts are little-endian */
     memcpy(w, &bits, sizeof w);
     Out o = {0};
     o.put = put;
