@@ -270,6 +270,21 @@ static void random_reads(long count)
     }
 }
 
+/* Short texts from the characters numbers are made of, in any order: the
+   end pointer and the value must agree on every prefix rule. */
+static void random_texts(long count)
+{
+    static const char alphabet[] = "0123456789..eEpPxX+-+-iInNfFaAtTyY()_ \t";
+    char s[16];
+    for (long i = 0; i < count; i++) {
+        int n = 1 + (int)below(12);
+        for (int k = 0; k < n; k++)
+            s[k] = below(3) ? "0123456789"[below(10)] : alphabet[below(sizeof alphabet - 1)];
+        s[n] = 0;
+        check_read(s, below(2));
+    }
+}
+
 int main(int argc, char **argv)
 {
     long count = argc > 1 ? atol(argv[1]) : 40000;
@@ -279,6 +294,7 @@ int main(int argc, char **argv)
     check_hard_formats();
     random_formats(count);
     random_reads(count);
-    printf("%ld differences in %ld random conversions and the hard cases\n", failures, 2 * count);
+    random_texts(count);
+    printf("%ld differences in %ld random conversions and the hard cases\n", failures, 3 * count);
     return failures != 0;
 }

@@ -1,6 +1,6 @@
-/* Random doubles printed with random floating formats, and random decimal
-   and hexadecimal texts read back by strtod and strtof: every line must be
-   what the host's library prints. */
+/* Random doubles printed with random floating formats, random decimal and
+   hexadecimal texts read back by strtod and strtof, and random texts read
+   by sscanf: every line must be what the host's library prints. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -88,6 +88,24 @@ int main(void)
         snprintf(text, sizeof text, i % 2 ? "%.17g" : "%a", r);
         int nan = (bits_of(r) << 1) > 0xFFE0000000000000ull;
         printf(" %s %d\n", text, bits_of(strtod(text, 0)) == bits_of(r) || nan);
+    }
+    /* short texts of number characters in any order through sscanf */
+    static const char alphabet[] = "0123456789..eEpPxX+-+-iInNfFaAtTyY() ";
+    for (long i = 0; i < 300L * ROUNDS; i++) {
+        int n = 1 + (int)below(10);
+        for (int k = 0; k < n; k++)
+            text[k] = below(3) ? (char)('0' + below(10)) : alphabet[below(sizeof alphabet - 1)];
+        text[n] = 0;
+        double d = 0;
+        int used = -1;
+        char fmt2[8];
+        unsigned width = below(7);
+        if (width)
+            sprintf(fmt2, "%%%ulf%%n", width);
+        else
+            strcpy(fmt2, "%lf%n");
+        int got = sscanf(text, fmt2, &d, &used);
+        printf("[%s] %s %d %016llx %d\n", text, fmt2, got, bits_of(d), used);
     }
     return 0;
 }
