@@ -1,6 +1,8 @@
 /* printf of doubles: every floating conversion with flags, width and
    precision (also from *), exact ties, the extremes of the range, infinity
-   and NaN, long double, and snprintf cutting a long number short. */
+   and NaN, long double, float.h's limits, and snprintf cutting a long
+   number short. */
+#include <float.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -46,6 +48,10 @@ int main(void)
     /* every digit of the extremes */
     printf("%.1074f\n%.767e\n%.0f\n", from_bits(1), from_bits(1), from_bits(0x7FEFFFFFFFFFFFFFull));
     printf("[%*.*f] [%-*.*e] [%*g] [%.*f]\n", 10, 2, 3.14159, 12, 3, 2.5, -9, 0.5, -1, 1.0);
+    printf("%a %a %a %a %a\n", DBL_MAX, DBL_MIN, DBL_EPSILON, DBL_TRUE_MIN, (double)FLT_MAX);
+    printf("%a %a %a\n", (double)FLT_MIN, (double)FLT_EPSILON, (double)FLT_TRUE_MIN);
+    printf("%d %d %d %d %d %d %d %d %d %d\n", FLT_RADIX, FLT_ROUNDS, FLT_EVAL_METHOD, DBL_MANT_DIG, DBL_DIG,
+           DBL_MIN_EXP, DBL_MAX_10_EXP, FLT_MANT_DIG, FLT_DIG, FLT_MAX_EXP);
     long double l = 1.0L / 4;
     printf("%Lf %Le %Lg\n", l, l, l);
     char buf[12];
