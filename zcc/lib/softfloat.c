@@ -1,0 +1,706 @@
+/* IEEE 754 binary32 (float) and binary64 (double) arithmetic in software,
+   for the back end's floating-point operations. Values are their bit
+   patterns in integers: this file must not use float or double itself, or
+   it would call itself. It also compiles natively, so that its results can
+   be compared with a hardware FPU bit for bit.
+
+   Rounding is to nearest, ties to even; there are no exception flags.
+   A NaN operand is passed through quieted (the first one, as x86 SSE does);
+   an invalid operation gives the default quiet NaN. Subnormals are kept.
+
+   Inside, a finite non-zero number is unpacked into a sign, an exponent
+   and a 64-bit significand whose leading one is at bit 62; bit 0 also
+   collects every bit shifted out below it (the "sticky" bit), which keeps
+   the final rounding to 53 or 24 bits correct. float add, subtract,
+   multiply, divide, square root and remainder are done on the widened
+   doubles and rounded once to float: with 53 >= 2 * 24 + 2 bits the double
+   rounding cannot change the result. */
+#include <stdint.h>
+
+typedef uint16_t u16;
+typedef uint32_t u32;
+typedef uint64_t u64;
+typedef int64_t i64;
+
+#define F64_SIGN ((u64)1 << 63)
+#define F64_INF ((u64)0x7FF << 52)
+#define F64_QUIET ((u64)1 << 51)
+#define F64_FRAC (((u64)1 << 52) - 1)
+#define F64_DEFAULT_NAN (F64_INF | F64_QUIET)
+#define F32_SIGN ((u32)1 << 31)
+#define F32_INF ((u32)0xFF << 23)
+#define F32_QUIET ((u32)1 << 22)
+#define F32_FRAC (((u32)1 << 23) - 1)
+
+enum { K_ZERO, K_FINITE, K_INF, K_NAN };
+
+typedef struct {
+    u64 m;   /* leading one at bit 62; bit 0 is sticky */
+    int e;   /* the value is m * 2^(e - 62), so it lies in [2^e, 2^(e+1)) */
+    int neg;
+} Unp;
+
+typedef struct {
+    u64 hi, lo;
+} W128;
+
+/* Leading zeros of a non-zero value, by halving (a loop would be turned
+   into the count-leading-zeros intrinsic, which 64-bit values lack). */
+static int clz32(u32 v)
+{
+    int n = 0;
+    if (!(v >> 16)) {
+        n += 16;
+        v <<= 16;
+    }
+    if (!(v >> 24)) {
+        n += 8;
+        v <<= 8;
+    }
+    if (!(v >> 28)) {
+        n += 4;
+        v <<= 4;
+    }
+    if (!(v >> 30)) {
+        n += 2;
+        v <<= 2;
+    }
+    return n + !(v >> 31);
+}
+
+static int clz64(u64 v)
+{
+    u32 hi = (u32)(v >> 32);
+    return hi ? clz32(hi) : 32 + clz32((u32)v);
+}
+
+/* v >> n, with the bits shifted out ORed into bit 0. */
+static u64 shr_jam64(u64 v, int n)
+{
+    if (n <= 0)
+        return v;
+    if (n >= 64)
+        return v != 0;
+    return (v >> n) | ((v << (64 - n)) != 0);
+}
+
+static u32 shr_jam32(u32 v, int n)
+{
+    if (n <= 0)
+        return v;
+    if (n >= 32)
+        return v != 0;
+    return (v >> n) | ((v << (32 - n)) != 0);
+}
+
+static void normalize(Unp *u)
+{
+    int n = clz64(u->m) - 1;
+    if (n > 0) {
+        u->m <<= n;
+        u->e -= n;
+    }
+}
+
+static int unpack64(Unp *u, u64 x)
+{
+    int be = (int)(x >> 52) & 0x7FF;
+    u64 f = x & F64_FRAC;
+    u->neg = (x >> 63) != 0;
+    if (be == 0x7FF)
+        return f ? K_NAN : K_INF;
+    if (be == 0) {
+        if (!f)
+            return K_ZERO;
+        u->m = f << 10;
+        u->e = -1022;
+        normalize(u);
+    } else {
+        u->m = (f | ((u64)1 << 52)) << 10;
+        u->e = be - 1023;
+    }
+    return K_FINITE;
+}
+
+static int unpack32(Unp *u, u32 x)
+{
+    int be = (int)(x >> 23) & 0xFF;
+    u32 f = x & F32_FRAC;
+    u->neg = (x >> 31) != 0;
+    if (be == 0xFF)
+        return f ? K_NAN : K_INF;
+    if (be == 0) {
+        if (!f)
+            return K_ZERO;
+        u->m = (u64)f << 39;
+        u->e = -126;
+        normalize(u);
+    } else {
+        u->m = (u64)(f | ((u32)1 << 23)) << 39;
+        u->e = be - 127;
+    }
+    return K_FINITE;
+}
+
+/* Rounds to the nearest double; overflow gives infinity, underflow a
+   subnormal or zero. The carry of rounding runs into the exponent field. */
+static u64 round64(const Unp *u)
+{
+    u64 sign = u->neg ? F64_SIGN : 0, m = u->m;
+    int be = u->e + 1023;
+    u16 rest;
+    if (be >= 0x7FF)
+        return sign | F64_INF;
+    if (be <= 0) {
+        m = shr_jam64(m, 1 - be);
+        be = 1;
+    }
+    rest = (u16)m & 0x3FF;
+    m >>= 10;
+    if (rest > 0x200 || (rest == 0x200 && (m & 1)))
+        m++;
+    return sign | (((u64)(be - 1) << 52) + m);
+}
+
+static u32 round32(const Unp *u)
+{
+    u32 sign = u->neg ? F32_SIGN : 0;
+    u32 m = (u32)(u->m >> 32) | ((u32)u->m != 0);
+    int be = u->e + 127;
+    u16 rest;
+    if (be >= 0xFF)
+        return sign | F32_INF;
+    if (be <= 0) {
+        m = shr_jam32(m, 1 - be);
+        be = 1;
+    }
+    rest = (u16)m & 0x7F;
+    m >>= 7;
+    if (rest > 0x40 || (rest == 0x40 && (m & 1)))
+        m++;
+    return sign | (((u32)(be - 1) << 23) + m);
+}
+
+static int is_nan64(u64 x) { return (x & ~F64_SIGN) > F64_INF; }
+static int is_nan32(u32 x) { return (x & ~F32_SIGN) > F32_INF; }
+
+/* float -> double is exact; a NaN keeps its payload, quieted. */
+static u64 widen(u32 x)
+{
+    u64 sign = (u64)(x & F32_SIGN) << 32;
+    u32 f = x & F32_FRAC;
+    int be = (int)(x >> 23) & 0xFF;
+    Unp u;
+    if (be == 0xFF)
+        return sign | F64_INF | (f ? F64_QUIET | ((u64)f << 29) : 0);
+    if (be)
+        return sign | ((u64)(be + 896) << 52) | ((u64)f << 29);
+    if (!f)
+        return sign;
+    unpack32(&u, x);
+    return round64(&u);
+}
+
+static u32 narrow(u64 x)
+{
+    Unp u;
+    switch (unpack64(&u, x)) {
+    case K_NAN: /* keeps the top of the payload */
+        return ((u32)(x >> 32) & F32_SIGN) | F32_INF | F32_QUIET | (u32)((x & F64_FRAC) >> 29);
+    case K_INF:
+        return (u32)(x >> 32) & (F32_SIGN | F32_INF);
+    case K_ZERO:
+        return (u32)(x >> 32) & F32_SIGN;
+    }
+    return round32(&u);
+}
+
+/* a + b of finite non-zero numbers, exact up to the sticky bit. Returns 0
+   when they cancel exactly (the result is then +0). */
+static int add_unp(Unp *r, const Unp *a, const Unp *b)
+{
+    u64 bm;
+    if (a->e < b->e || (a->e == b->e && a->m < b->m)) {
+        const Unp *t = a;
+        a = b;
+        b = t;
+    }
+    bm = shr_jam64(b->m, a->e - b->e);
+    r->neg = a->neg;
+    r->e = a->e;
+    if (a->neg == b->neg) {
+        r->m = a->m + bm;
+        if (r->m >> 63) {
+            r->m = (r->m >> 1) | (r->m & 1);
+            r->e++;
+        }
+        return 1;
+    }
+    r->m = a->m - bm;
+    if (!r->m)
+        return 0;
+    normalize(r);
+    return 1;
+}
+
+/* The full 128-bit product of two 64-bit values, from 16 x 16 -> 32 bit
+   pieces (the machine's own multiplication). */
+static void mul_wide(W128 *p, u64 a, u64 b)
+{
+    u16 x[4], y[4], z[8];
+    int i, j;
+    for (i = 0; i < 4; i++) {
+        x[i] = (u16)(a >> (16 * i));
+        y[i] = (u16)(b >> (16 * i));
+        z[i] = z[i + 4] = 0;
+    }
+    for (i = 0; i < 4; i++) {
+        u32 carry = 0;
+        if (!x[i])
+            continue;
+        for (j = 0; j < 4; j++) {
+            u32 t = (u32)x[i] * y[j] + z[i + j] + carry;
+            z[i + j] = (u16)t;
+            carry = t >> 16;
+        }
+        z[i + 4] = (u16)carry;
+    }
+    p->hi = ((u64)(((u32)z[7] << 16) | z[6]) << 32) | (((u32)z[5] << 16) | z[4]);
+    p->lo = ((u64)(((u32)z[3] << 16) | z[2]) << 32) | (((u32)z[1] << 16) | z[0]);
+}
+
+static void mul_unp(Unp *r, const Unp *a, const Unp *b)
+{
+    W128 p;
+    mul_wide(&p, a->m << 1, b->m << 1); /* leading one at bit 126 or 127 */
+    r->neg = a->neg ^ b->neg;
+    r->e = a->e + b->e;
+    r->m = p.hi | (p.lo != 0);
+    if (r->m >> 63) {
+        r->m = (r->m >> 1) | (r->m & 1);
+        r->e++;
+    }
+}
+
+/* Restoring division to 55 quotient bits (53 + guard + round), the
+   remainder making the sticky bit. */
+static void div_unp(Unp *r, const Unp *a, const Unp *b)
+{
+    u64 n = a->m, d = b->m, q = 0;
+    int i;
+    r->neg = a->neg ^ b->neg;
+    r->e = a->e - b->e;
+    if (n < d) {
+        n <<= 1;
+        r->e--;
+    }
+    for (i = 0; i < 55; i++) {
+        q <<= 1;
+        if (n >= d) {
+            n -= d;
+            q |= 1;
+        }
+        n <<= 1;
+    }
+    r->m = (q << 8) | (n != 0);
+}
+
+/* Digit-by-digit square root to 55 bits; the remainder makes the sticky
+   bit. The radicand is m followed by zeros. */
+static void sqrt_unp(Unp *r, const Unp *a)
+{
+    u64 m = a->m, rem = 0, root = 0;
+    int e = a->e, i;
+    if (e & 1) {
+        m <<= 1;
+        e--;
+    }
+    for (i = 0; i < 55; i++) {
+        u64 trial;
+        rem = (rem << 2) | (i < 32 ? m >> 62 : 0);
+        m <<= 2;
+        trial = (root << 2) | 1;
+        root <<= 1;
+        if (rem >= trial) {
+            rem -= trial;
+            root |= 1;
+        }
+    }
+    r->neg = 0;
+    r->e = e / 2;
+    r->m = (root << 8) | (rem != 0);
+}
+
+static u64 add64(u64 x, u64 y)
+{
+    Unp a, b, r;
+    int ka = unpack64(&a, x), kb = unpack64(&b, y);
+    if (ka == K_NAN)
+        return x | F64_QUIET;
+    if (kb == K_NAN)
+        return y | F64_QUIET;
+    if (ka == K_INF)
+        return kb == K_INF && a.neg != b.neg ? F64_DEFAULT_NAN : x;
+    if (kb == K_INF)
+        return y;
+    if (ka == K_ZERO)
+        return kb == K_ZERO ? x & y : y;
+    if (kb == K_ZERO)
+        return x;
+    if (!add_unp(&r, &a, &b))
+        return 0;
+    return round64(&r);
+}
+
+static u64 sub64(u64 x, u64 y) { return add64(x, is_nan64(y) ? y : y ^ F64_SIGN); }
+
+static u64 mul64(u64 x, u64 y)
+{
+    Unp a, b, r;
+    int ka = unpack64(&a, x), kb = unpack64(&b, y);
+    u64 sign = (x ^ y) & F64_SIGN;
+    if (ka == K_NAN)
+        return x | F64_QUIET;
+    if (kb == K_NAN)
+        return y | F64_QUIET;
+    if (ka == K_INF || kb == K_INF)
+        return ka == K_ZERO || kb == K_ZERO ? F64_DEFAULT_NAN : sign | F64_INF;
+    if (ka == K_ZERO || kb == K_ZERO)
+        return sign;
+    mul_unp(&r, &a, &b);
+    return round64(&r);
+}
+
+static u64 div64(u64 x, u64 y)
+{
+    Unp a, b, r;
+    int ka = unpack64(&a, x), kb = unpack64(&b, y);
+    u64 sign = (x ^ y) & F64_SIGN;
+    if (ka == K_NAN)
+        return x | F64_QUIET;
+    if (kb == K_NAN)
+        return y | F64_QUIET;
+    if (ka == K_INF)
+        return kb == K_INF ? F64_DEFAULT_NAN : sign | F64_INF;
+    if (kb == K_INF)
+        return sign;
+    if (kb == K_ZERO)
+        return ka == K_ZERO ? F64_DEFAULT_NAN : sign | F64_INF;
+    if (ka == K_ZERO)
+        return sign;
+    div_unp(&r, &a, &b);
+    return round64(&r);
+}
+
+/* C's fmod: x - n * y with n = trunc(x / y), always exact. */
+static u64 rem64(u64 x, u64 y)
+{
+    Unp a, b, r;
+    int ka = unpack64(&a, x), kb = unpack64(&b, y), i;
+    u64 n, d;
+    if (ka == K_NAN)
+        return x | F64_QUIET;
+    if (kb == K_NAN)
+        return y | F64_QUIET;
+    if (ka == K_INF || kb == K_ZERO)
+        return F64_DEFAULT_NAN;
+    if (kb == K_INF || ka == K_ZERO || a.e < b.e || (a.e == b.e && a.m < b.m))
+        return x;
+    n = a.m >> 10;
+    d = b.m >> 10;
+    for (i = a.e - b.e;; i--) {
+        if (n >= d)
+            n -= d;
+        if (!i || !n)
+            break;
+        n <<= 1;
+    }
+    if (!n)
+        return x & F64_SIGN;
+    r.neg = a.neg;
+    r.m = n;
+    r.e = b.e + 10; /* n is in units of y's last place */
+    normalize(&r);
+    return round64(&r);
+}
+
+static u64 sqrt64(u64 x)
+{
+    Unp a, r;
+    switch (unpack64(&a, x)) {
+    case K_NAN:
+        return x | F64_QUIET;
+    case K_ZERO:
+        return x;
+    case K_INF:
+        return a.neg ? F64_DEFAULT_NAN : x;
+    }
+    if (a.neg)
+        return F64_DEFAULT_NAN;
+    sqrt_unp(&r, &a);
+    return round64(&r);
+}
+
+/* The operands of a fused multiply-add with any of them NaN, infinite or
+   zero: returns 1 and the result (as a double) at *out, else 0. */
+static int fma_special(u64 *out, u64 x, u64 y, u64 z, int ka, int kb, int kc, int cneg)
+{
+    u64 psign = (x ^ y) & F64_SIGN;
+    if (ka == K_NAN || kb == K_NAN || kc == K_NAN) {
+        *out = (ka == K_NAN ? x : kb == K_NAN ? y : z) | F64_QUIET;
+        return 1;
+    }
+    if (ka == K_INF || kb == K_INF) {
+        if (ka == K_ZERO || kb == K_ZERO || (kc == K_INF && (psign != 0) != cneg))
+            *out = F64_DEFAULT_NAN;
+        else
+            *out = psign | F64_INF;
+        return 1;
+    }
+    if (kc == K_INF || ka == K_ZERO || kb == K_ZERO) {
+        /* a zero product adds nothing; (+0) + (-0) is +0 */
+        *out = kc == K_ZERO ? psign & z : z;
+        return 1;
+    }
+    return 0;
+}
+
+static void shr_jam128(W128 *v, int n)
+{
+    if (n <= 0)
+        return;
+    if (n >= 128) {
+        v->lo = (v->hi | v->lo) != 0;
+        v->hi = 0;
+    } else if (n >= 64) {
+        v->lo = shr_jam64(v->hi, n - 64) | (v->lo != 0);
+        v->hi = 0;
+    } else {
+        v->lo = (v->hi << (64 - n)) | shr_jam64(v->lo, n);
+        v->hi >>= n;
+    }
+}
+
+static void shl128(W128 *v, int n)
+{
+    if (n >= 64) {
+        v->hi = v->lo << (n - 64);
+        v->lo = 0;
+    } else if (n > 0) {
+        v->hi = (v->hi << n) | (v->lo >> (64 - n));
+        v->lo <<= n;
+    }
+}
+
+static int less128(const W128 *a, const W128 *b) { return a->hi < b->hi || (a->hi == b->hi && a->lo < b->lo); }
+
+/* a * b + c of finite non-zero doubles with one rounding: the exact
+   106-bit product and c are added in 128 bits. */
+static u64 fma_unp64(const Unp *a, const Unp *b, const Unp *c)
+{
+    W128 p, q, s;
+    Unp r;
+    int pe = a->e + b->e, diff, n;
+    int pneg = a->neg ^ b->neg;
+    mul_wide(&p, a->m, b->m); /* leading one at bit 124 or 125, scale 2^(pe - 124) */
+    q.hi = c->m >> 2;         /* c with its leading one at bit 124 */
+    q.lo = c->m << 62;
+    diff = pe - c->e;
+    if (diff >= 0) {
+        shr_jam128(&q, diff);
+    } else {
+        shr_jam128(&p, -diff);
+        pe = c->e;
+    }
+    r.neg = pneg;
+    if (pneg == c->neg) {
+        s.lo = p.lo + q.lo;
+        s.hi = p.hi + q.hi + (s.lo < p.lo);
+    } else {
+        if (less128(&p, &q)) {
+            W128 t = p;
+            p = q;
+            q = t;
+            r.neg = c->neg;
+        }
+        s.lo = p.lo - q.lo;
+        s.hi = p.hi - q.hi - (p.lo < q.lo);
+        if (!s.hi && !s.lo)
+            return 0;
+    }
+    n = (s.hi ? clz64(s.hi) : 64 + clz64(s.lo)) - 1; /* to bring the leading one to bit 126 */
+    shl128(&s, n);
+    r.m = s.hi | (s.lo != 0);
+    r.e = pe - n + 2;
+    return round64(&r);
+}
+
+static u32 fma32(u32 x, u32 y, u32 z)
+{
+    Unp a, b, c, p, r;
+    int ka = unpack32(&a, x), kb = unpack32(&b, y), kc = unpack32(&c, z);
+    u64 special;
+    if (fma_special(&special, widen(x), widen(y), widen(z), ka, kb, kc, c.neg))
+        return narrow(special);
+    mul_unp(&p, &a, &b); /* exact: 48 bits */
+    if (kc == K_ZERO)
+        return round32(&p);
+    if (!add_unp(&r, &p, &c))
+        return 0;
+    return round32(&r);
+}
+
+static u64 fma64(u64 x, u64 y, u64 z)
+{
+    Unp a, b, c, p;
+    int ka = unpack64(&a, x), kb = unpack64(&b, y), kc = unpack64(&c, z);
+    u64 special;
+    if (fma_special(&special, x, y, z, ka, kb, kc, c.neg))
+        return special;
+    if (kc == K_ZERO) {
+        mul_unp(&p, &a, &b);
+        return round64(&p);
+    }
+    return fma_unp64(&a, &b, &c);
+}
+
+/* The outcome of comparing a with b as LLVM's predicates encode it:
+   1 equal, 2 greater, 4 less, 8 unordered. */
+static int compare64(u64 a, u64 b)
+{
+    if (is_nan64(a) || is_nan64(b))
+        return 8;
+    if (a == b || !((a | b) << 1))
+        return 1;
+    if ((a ^ b) & F64_SIGN)
+        return a & F64_SIGN ? 4 : 2;
+    return (a < b) != ((a & F64_SIGN) != 0) ? 4 : 2;
+}
+
+static int compare32(u32 a, u32 b)
+{
+    if (is_nan32(a) || is_nan32(b))
+        return 8;
+    if (a == b || !((a | b) << 1))
+        return 1;
+    if ((a ^ b) & F32_SIGN)
+        return a & F32_SIGN ? 4 : 2;
+    return (a < b) != ((a & F32_SIGN) != 0) ? 4 : 2;
+}
+
+/* An integer magnitude with its sign, unrounded. */
+static int unpack_int(Unp *u, u64 mag, int neg)
+{
+    if (!mag)
+        return 0;
+    u->neg = neg;
+    if (mag >> 63) {
+        u->m = (mag >> 1) | (mag & 1);
+        u->e = 63;
+    } else {
+        u->m = mag;
+        u->e = 62;
+        normalize(u);
+    }
+    return 1;
+}
+
+static int unpack_signed(Unp *u, i64 v) { return unpack_int(u, v < 0 ? 0 - (u64)v : (u64)v, v < 0); }
+
+/* Float to integer toward zero; out of range saturates, NaN gives 0. */
+static i64 to_signed(const Unp *u, int kind)
+{
+    u64 mag;
+    if (kind == K_NAN || kind == K_ZERO || (kind == K_FINITE && u->e < 0))
+        return 0;
+    if (kind == K_INF || u->e >= 63)
+        return u->neg ? INT64_MIN : INT64_MAX;
+    mag = u->m >> (62 - u->e);
+    return u->neg ? (i64)(0 - mag) : (i64)mag;
+}
+
+static u64 to_unsigned(const Unp *u, int kind)
+{
+    if (kind == K_NAN || kind == K_ZERO || (kind == K_FINITE && u->e < 0))
+        return 0;
+    if (u->neg)
+        return 0;
+    if (kind == K_INF || u->e >= 64)
+        return UINT64_MAX;
+    return u->e == 63 ? u->m << 1 : u->m >> (62 - u->e);
+}
+
+/* The entry points the back end calls: operands by address, result first. */
+
+void __zcc_fadd32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(add64(widen(*a), widen(*b))); }
+void __zcc_fsub32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(sub64(widen(*a), widen(*b))); }
+void __zcc_fmul32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(mul64(widen(*a), widen(*b))); }
+void __zcc_fdiv32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(div64(widen(*a), widen(*b))); }
+void __zcc_frem32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(rem64(widen(*a), widen(*b))); }
+void __zcc_fadd64(u64 *r, const u64 *a, const u64 *b) { *r = add64(*a, *b); }
+void __zcc_fsub64(u64 *r, const u64 *a, const u64 *b) { *r = sub64(*a, *b); }
+void __zcc_fmul64(u64 *r, const u64 *a, const u64 *b) { *r = mul64(*a, *b); }
+void __zcc_fdiv64(u64 *r, const u64 *a, const u64 *b) { *r = div64(*a, *b); }
+void __zcc_frem64(u64 *r, const u64 *a, const u64 *b) { *r = rem64(*a, *b); }
+void __zcc_fsqrt32(u32 *r, const u32 *a) { *r = narrow(sqrt64(widen(*a))); }
+void __zcc_fsqrt64(u64 *r, const u64 *a) { *r = sqrt64(*a); }
+void __zcc_fma32(u32 *r, const u32 *a, const u32 *b, const u32 *c) { *r = fma32(*a, *b, *c); }
+void __zcc_fma64(u64 *r, const u64 *a, const u64 *b, const u64 *c) { *r = fma64(*a, *b, *c); }
+
+int __zcc_fcmp32(const u32 *a, const u32 *b, int pred) { return (pred & compare32(*a, *b)) != 0; }
+int __zcc_fcmp64(const u64 *a, const u64 *b, int pred) { return (pred & compare64(*a, *b)) != 0; }
+
+void __zcc_fext(u64 *r, const u32 *a) { *r = widen(*a); }
+void __zcc_ftrunc(u32 *r, const u64 *a) { *r = narrow(*a); }
+
+void __zcc_sitof32(u32 *r, const i64 *a)
+{
+    Unp u;
+    *r = unpack_signed(&u, *a) ? round32(&u) : 0;
+}
+
+void __zcc_uitof32(u32 *r, const u64 *a)
+{
+    Unp u;
+    *r = unpack_int(&u, *a, 0) ? round32(&u) : 0;
+}
+
+void __zcc_sitof64(u64 *r, const i64 *a)
+{
+    Unp u;
+    *r = unpack_signed(&u, *a) ? round64(&u) : 0;
+}
+
+void __zcc_uitof64(u64 *r, const u64 *a)
+{
+    Unp u;
+    *r = unpack_int(&u, *a, 0) ? round64(&u) : 0;
+}
+
+void __zcc_f32tosi(i64 *r, const u32 *a)
+{
+    Unp u;
+    int kind = unpack32(&u, *a);
+    *r = to_signed(&u, kind);
+}
+
+void __zcc_f32toui(u64 *r, const u32 *a)
+{
+    Unp u;
+    int kind = unpack32(&u, *a);
+    *r = to_unsigned(&u, kind);
+}
+
+void __zcc_f64tosi(i64 *r, const u64 *a)
+{
+    Unp u;
+    int kind = unpack64(&u, *a);
+    *r = to_signed(&u, kind);
+}
+
+void __zcc_f64toui(u64 *r, const u64 *a)
+{
+    Unp u;
+    int kind = unpack64(&u, *a);
+    *r = to_unsigned(&u, kind);
+}
