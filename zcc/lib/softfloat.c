@@ -44,6 +44,15 @@ typedef struct {
     u64 hi, lo;
 } W128;
 
+/* Each 64-bit operation is a call on the machine, so code is kept small:
+   the helpers are shared, not copied into every caller. */
+#ifdef __zcc__
+#define SHARED static __attribute__((noinline, minsize))
+#pragma clang attribute push(__attribute__((minsize)), apply_to = function)
+#else
+#define SHARED static
+#endif
+
 /* Leading zeros of a non-zero value, by halving (a loop would be turned
    into the count-leading-zeros intrinsic, which 64-bit values lack). */
 static int clz32(u32 v)
@@ -68,14 +77,14 @@ static int clz32(u32 v)
     return n + !(v >> 31);
 }
 
-static int clz64(u64 v)
+SHARED int clz64(u64 v)
 {
     u32 hi = (u32)(v >> 32);
     return hi ? clz32(hi) : 32 + clz32((u32)v);
 }
 
 /* v >> n, with the bits shifted out ORed into bit 0. */
-static u64 shr_jam64(u64 v, int n)
+SHARED u64 shr_jam64(u64 v, int n)
 {
     if (n <= 0)
         return v;
@@ -84,7 +93,7 @@ static u64 shr_jam64(u64 v, int n)
     return (v >> n) | ((v << (64 - n)) != 0);
 }
 
-static u32 shr_jam32(u32 v, int n)
+SHARED u32 shr_jam32(u32 v, int n)
 {
     if (n <= 0)
         return v;
@@ -93,7 +102,7 @@ static u32 shr_jam32(u32 v, int n)
     return (v >> n) | ((v << (32 - n)) != 0);
 }
 
-static void normalize(Unp *u)
+SHARED void normalize(Unp *u)
 {
     int n = clz64(u->m) - 1;
     if (n > 0) {
@@ -102,7 +111,7 @@ static void normalize(Unp *u)
     }
 }
 
-static int unpack64(Unp *u, u64 x)
+SHARED int unpack64(Unp *u, u64 x)
 {
     int be = (int)(x >> 52) & 0x7FF;
     u64 f = x & F64_FRAC;
@@ -122,7 +131,7 @@ static int unpack64(Unp *u, u64 x)
     return K_FINITE;
 }
 
-static int unpack32(Unp *u, u32 x)
+SHARED int unpack32(Unp *u, u32 x)
 {
     int be = (int)(x >> 23) & 0xFF;
     u32 f = x & F32_FRAC;
@@ -144,7 +153,7 @@ static int unpack32(Unp *u, u32 x)
 
 /* Rounds to the nearest double; overflow gives infinity, underflow a
    subnormal or zero. The carry of rounding runs into the exponent field. */
-static u64 round64(const Unp *u)
+SHARED u64 round64(const Unp *u)
 {
     u64 sign = u->neg ? F64_SIGN : 0, m = u->m;
     int be = u->e + 1023;
@@ -162,7 +171,7 @@ static u64 round64(const Unp *u)
     return sign | (((u64)(be - 1) << 52) + m);
 }
 
-static u32 round32(const Unp *u)
+SHARED u32 round32(const Unp *u)
 {
     u32 sign = u->neg ? F32_SIGN : 0;
     u32 m = (u32)(u->m >> 32) | ((u32)u->m != 0);
@@ -185,7 +194,7 @@ static int is_nan64(u64 x) { return (x & ~F64_SIGN) > F64_INF; }
 static int is_nan32(u32 x) { return (x & ~F32_SIGN) > F32_INF; }
 
 /* float -> double is exact; a NaN keeps its payload, quieted. */
-static u64 widen(u32 x)
+SHARED u64 widen(u32 x)
 {
     u64 sign = (u64)(x & F32_SIGN) << 32;
     u32 f = x & F32_FRAC;
@@ -201,7 +210,7 @@ static u64 widen(u32 x)
     return round64(&u);
 }
 
-static u32 narrow(u64 x)
+SHARED u32 narrow(u64 x)
 {
     Unp u;
     switch (unpack64(&u, x)) {
@@ -217,7 +226,7 @@ static u32 narrow(u64 x)
 
 /* a + b of finite non-zero numbers, exact up to the sticky bit. Returns 0
    when they cancel exactly (the result is then +0). */
-static int add_unp(Unp *r, const Unp *a, const Unp *b)
+SHARED int add_unp(Unp *r, const Unp *a, const Unp *b)
 {
     u64 bm;
     if (a->e < b->e || (a->e == b->e && a->m < b->m)) {
@@ -245,7 +254,7 @@ static int add_unp(Unp *r, const Unp *a, const Unp *b)
 
 /* The full 128-bit product of two 64-bit values, from 16 x 16 -> 32 bit
    pieces (the machine's own multiplication). */
-static void mul_wide(W128 *p, u64 a, u64 b)
+SHARED void mul_wide(W128 *p, u64 a, u64 b)
 {
     u16 x[4], y[4], z[8];
     int i, j;
@@ -269,7 +278,7 @@ static void mul_wide(W128 *p, u64 a, u64 b)
     p->lo = ((u64)(((u32)z[3] << 16) | z[2]) << 32) | (((u32)z[1] << 16) | z[0]);
 }
 
-static void mul_unp(Unp *r, const Unp *a, const Unp *b)
+SHARED void mul_unp(Unp *r, const Unp *a, const Unp *b)
 {
     W128 p;
     mul_wide(&p, a->m << 1, b->m << 1); /* leading one at bit 126 or 127 */
@@ -284,7 +293,7 @@ static void mul_unp(Unp *r, const Unp *a, const Unp *b)
 
 /* Restoring division to 55 quotient bits (53 + guard + round), the
    remainder making the sticky bit. */
-static void div_unp(Unp *r, const Unp *a, const Unp *b)
+SHARED void div_unp(Unp *r, const Unp *a, const Unp *b)
 {
     u64 n = a->m, d = b->m, q = 0;
     int i;
@@ -307,7 +316,7 @@ static void div_unp(Unp *r, const Unp *a, const Unp *b)
 
 /* Digit-by-digit square root to 55 bits; the remainder makes the sticky
    bit. The radicand is m followed by zeros. */
-static void sqrt_unp(Unp *r, const Unp *a)
+SHARED void sqrt_unp(Unp *r, const Unp *a)
 {
     u64 m = a->m, rem = 0, root = 0;
     int e = a->e, i;
@@ -331,7 +340,7 @@ static void sqrt_unp(Unp *r, const Unp *a)
     r->m = (root << 8) | (rem != 0);
 }
 
-static u64 add64(u64 x, u64 y)
+SHARED u64 add64(u64 x, u64 y)
 {
     Unp a, b, r;
     int ka = unpack64(&a, x), kb = unpack64(&b, y);
@@ -354,7 +363,7 @@ static u64 add64(u64 x, u64 y)
 
 static u64 sub64(u64 x, u64 y) { return add64(x, is_nan64(y) ? y : y ^ F64_SIGN); }
 
-static u64 mul64(u64 x, u64 y)
+SHARED u64 mul64(u64 x, u64 y)
 {
     Unp a, b, r;
     int ka = unpack64(&a, x), kb = unpack64(&b, y);
@@ -371,7 +380,7 @@ static u64 mul64(u64 x, u64 y)
     return round64(&r);
 }
 
-static u64 div64(u64 x, u64 y)
+SHARED u64 div64(u64 x, u64 y)
 {
     Unp a, b, r;
     int ka = unpack64(&a, x), kb = unpack64(&b, y);
@@ -393,7 +402,7 @@ static u64 div64(u64 x, u64 y)
 }
 
 /* C's fmod: x - n * y with n = trunc(x / y), always exact. */
-static u64 rem64(u64 x, u64 y)
+SHARED u64 rem64(u64 x, u64 y)
 {
     Unp a, b, r;
     int ka = unpack64(&a, x), kb = unpack64(&b, y), i;
@@ -424,7 +433,7 @@ static u64 rem64(u64 x, u64 y)
     return round64(&r);
 }
 
-static u64 sqrt64(u64 x)
+SHARED u64 sqrt64(u64 x)
 {
     Unp a, r;
     switch (unpack64(&a, x)) {
@@ -443,7 +452,7 @@ static u64 sqrt64(u64 x)
 
 /* The operands of a fused multiply-add with any of them NaN, infinite or
    zero: returns 1 and the result (as a double) at *out, else 0. */
-static int fma_special(u64 *out, u64 x, u64 y, u64 z, int ka, int kb, int kc, int cneg)
+SHARED int fma_special(u64 *out, u64 x, u64 y, u64 z, int ka, int kb, int kc, int cneg)
 {
     u64 psign = (x ^ y) & F64_SIGN;
     if (ka == K_NAN || kb == K_NAN || kc == K_NAN) {
@@ -465,7 +474,7 @@ static int fma_special(u64 *out, u64 x, u64 y, u64 z, int ka, int kb, int kc, in
     return 0;
 }
 
-static void shr_jam128(W128 *v, int n)
+SHARED void shr_jam128(W128 *v, int n)
 {
     if (n <= 0)
         return;
@@ -481,7 +490,7 @@ static void shr_jam128(W128 *v, int n)
     }
 }
 
-static void shl128(W128 *v, int n)
+SHARED void shl128(W128 *v, int n)
 {
     if (n >= 64) {
         v->hi = v->lo << (n - 64);
@@ -496,7 +505,7 @@ static int less128(const W128 *a, const W128 *b) { return a->hi < b->hi || (a->h
 
 /* a * b + c of finite non-zero doubles with one rounding: the exact
    106-bit product and c are added in 128 bits. */
-static u64 fma_unp64(const Unp *a, const Unp *b, const Unp *c)
+SHARED u64 fma_unp64(const Unp *a, const Unp *b, const Unp *c)
 {
     W128 p, q, s;
     Unp r;
@@ -566,7 +575,7 @@ static u64 fma64(u64 x, u64 y, u64 z)
 
 /* The outcome of comparing a with b as LLVM's predicates encode it:
    1 equal, 2 greater, 4 less, 8 unordered. */
-static int compare64(u64 a, u64 b)
+SHARED int compare64(u64 a, u64 b)
 {
     if (is_nan64(a) || is_nan64(b))
         return 8;
@@ -589,7 +598,7 @@ static int compare32(u32 a, u32 b)
 }
 
 /* An integer magnitude with its sign, unrounded. */
-static int unpack_int(Unp *u, u64 mag, int neg)
+SHARED int unpack_int(Unp *u, u64 mag, int neg)
 {
     if (!mag)
         return 0;
@@ -608,7 +617,7 @@ static int unpack_int(Unp *u, u64 mag, int neg)
 static int unpack_signed(Unp *u, i64 v) { return unpack_int(u, v < 0 ? 0 - (u64)v : (u64)v, v < 0); }
 
 /* Float to integer toward zero; out of range saturates, NaN gives 0. */
-static i64 to_signed(const Unp *u, int kind)
+SHARED i64 to_signed(const Unp *u, int kind)
 {
     u64 mag;
     if (kind == K_NAN || kind == K_ZERO || (kind == K_FINITE && u->e < 0))
@@ -619,7 +628,7 @@ static i64 to_signed(const Unp *u, int kind)
     return u->neg ? (i64)(0 - mag) : (i64)mag;
 }
 
-static u64 to_unsigned(const Unp *u, int kind)
+SHARED u64 to_unsigned(const Unp *u, int kind)
 {
     if (kind == K_NAN || kind == K_ZERO || (kind == K_FINITE && u->e < 0))
         return 0;
@@ -629,6 +638,10 @@ static u64 to_unsigned(const Unp *u, int kind)
         return UINT64_MAX;
     return u->e == 63 ? u->m << 1 : u->m >> (62 - u->e);
 }
+
+#ifdef __zcc__
+#pragma clang attribute pop
+#endif
 
 /* The entry points the back end calls: operands by address, result first. */
 
