@@ -291,53 +291,73 @@ SHARED void mul_unp(Unp *r, const Unp *a, const Unp *b)
     }
 }
 
+/* The loops below work on 32-bit halves, which the machine does inline.
+   The bit carried from one half into the other is masked with a value
+   the optimiser cannot see, or it would join the two shifts into a funnel
+   shift, which the machine lacks. */
+static volatile u16 carry_mask = 1;
+#define TOP1(x) ((x) >> 31 & carry_mask)
+#define TOP2(x) ((x) >> 30 & (carry_mask * 3))
+
 /* Restoring division to 55 quotient bits (53 + guard + round), the
    remainder making the sticky bit. */
 SHARED void div_unp(Unp *r, const Unp *a, const Unp *b)
 {
-    u64 n = a->m, d = b->m, q = 0;
+    u32 nh = (u32)(a->m >> 32), nl = (u32)a->m, dh = (u32)(b->m >> 32), dl = (u32)b->m, qh = 0, ql = 0;
     int i;
     r->neg = a->neg ^ b->neg;
     r->e = a->e - b->e;
-    if (n < d) {
-        n <<= 1;
+    if (nh < dh || (nh == dh && nl < dl)) {
+        nh = (nh << 1) | TOP1(nl);
+        nl <<= 1;
         r->e--;
     }
     for (i = 0; i < 55; i++) {
-        q <<= 1;
-        if (n >= d) {
-            n -= d;
-            q |= 1;
+        qh = (qh << 1) | TOP1(ql);
+        ql <<= 1;
+        if (nh > dh || (nh == dh && nl >= dl)) {
+            nh -= dh + (nl < dl);
+            nl -= dl;
+            ql |= 1;
         }
-        n <<= 1;
+        nh = (nh << 1) | TOP1(nl);
+        nl <<= 1;
     }
-    r->m = (q << 8) | (n != 0);
+    r->m = ((((u64)qh << 32) | ql) << 8) | ((nh | nl) != 0);
 }
 
 /* Digit-by-digit square root to 55 bits; the remainder makes the sticky
    bit. The radicand is m followed by zeros. */
 SHARED void sqrt_unp(Unp *r, const Unp *a)
 {
-    u64 m = a->m, rem = 0, root = 0;
+    u64 m = a->m;
+    u32 mh, ml, remh = 0, reml = 0, rooth = 0, rootl = 0;
     int e = a->e, i;
     if (e & 1) {
         m <<= 1;
         e--;
     }
+    mh = (u32)(m >> 32);
+    ml = (u32)m;
     for (i = 0; i < 55; i++) {
-        u64 trial;
-        rem = (rem << 2) | (i < 32 ? m >> 62 : 0);
-        m <<= 2;
-        trial = (root << 2) | 1;
-        root <<= 1;
-        if (rem >= trial) {
-            rem -= trial;
-            root |= 1;
+        u32 th, tl;
+        remh = (remh << 2) | TOP2(reml);
+        reml = (reml << 2) | TOP2(mh);
+        mh = (mh << 2) | TOP2(ml);
+        ml <<= 2;
+        th = (rooth << 2) | TOP2(rootl); /* the trial 4 * root + 1 */
+        tl = (rootl << 2) | 1;
+        rooth = (rooth << 1) | TOP1(rootl);
+        rootl <<= 1;
+        if (remh > th || (remh == th && reml >= tl)) {
+            remh -= th + (reml < tl);
+            reml -= tl;
+            rootl |= 1;
         }
     }
     r->neg = 0;
     r->e = e / 2;
-    r->m = (root << 8) | (rem != 0);
+    r->m = ((((u64)rooth << 32) | rootl) << 8) | ((remh | reml) != 0);
 }
 
 SHARED u64 add64(u64 x, u64 y)
