@@ -53,44 +53,90 @@ typedef struct {
 #define SHARED static
 #endif
 
-/* Leading zeros of a non-zero value, by halving (a loop would be turned
-   into the count-leading-zeros intrinsic, which 64-bit values lack). */
-static int clz32(u32 v)
+/* 64-bit shifts by a variable are long helper calls on the machine, and
+   its shifts of 16-bit words by a variable are single instructions, so
+   the shifts here are done on the four words of the value. The bits that
+   cross into the next word are shifted in two steps (by 1, then by 15 - f)
+   so that a shift by 0 needs no test, and so that the optimiser does not
+   make funnel shifts of them, which the machine lacks. */
+static u64 from_words(const u16 *w)
+{
+    return ((u64)(((u32)w[3] << 16) | w[2]) << 32) | (((u32)w[1] << 16) | w[0]);
+}
+
+static void to_words(u16 *w, u64 v)
+{
+    w[0] = (u16)v;
+    w[1] = (u16)(v >> 16);
+    w[2] = (u16)(v >> 32);
+    w[3] = (u16)(v >> 48);
+}
+
+/* v >> n for 0 < n; with jam, the bits shifted out are ORed into bit 0. */
+SHARED u64 shift_right(u64 v, int n, int jam)
+{
+    u16 w[5], lost = 0;
+    int k = n >> 4, f = n & 15, i;
+    if (n >= 64)
+        return jam && v != 0;
+    to_words(w, v);
+    w[4] = 0;
+    for (i = 0; i < k; i++)
+        lost |= w[i];
+    lost |= (u16)(((unsigned)w[k] << 1) << (15 - f));
+    for (i = 0; i + k < 4; i++)
+        w[i] = (u16)(((unsigned)w[i + k] >> f) | (((unsigned)w[i + k + 1] << 1) << (15 - f)));
+    for (; i < 4; i++)
+        w[i] = 0;
+    v = from_words(w);
+    return jam && lost ? v | 1 : v;
+}
+
+static u64 shr_jam64(u64 v, int n) { return n <= 0 ? v : shift_right(v, n, 1); }
+
+/* Leading zeros of a non-zero 16-bit word, by halving (a loop would be
+   turned into the count-leading-zeros intrinsic). */
+static int clz16(u16 v)
 {
     int n = 0;
-    if (!(v >> 16)) {
-        n += 16;
-        v <<= 16;
-    }
-    if (!(v >> 24)) {
-        n += 8;
+    if (!(v & 0xFF00)) {
+        n = 8;
         v <<= 8;
     }
-    if (!(v >> 28)) {
+    if (!(v & 0xF000)) {
         n += 4;
         v <<= 4;
     }
-    if (!(v >> 30)) {
+    if (!(v & 0xC000)) {
         n += 2;
         v <<= 2;
     }
-    return n + !(v >> 31);
+    return n + !(v & 0x8000);
 }
 
 SHARED int clz64(u64 v)
 {
-    u32 hi = (u32)(v >> 32);
-    return hi ? clz32(hi) : 32 + clz32((u32)v);
+    u16 w[4];
+    int i = 3;
+    to_words(w, v);
+    while (!w[i])
+        i--;
+    return 16 * (3 - i) + clz16(w[i]);
 }
 
-/* v >> n, with the bits shifted out ORed into bit 0. */
-SHARED u64 shr_jam64(u64 v, int n)
+/* v << n for 0 <= n < 64. */
+SHARED u64 shift_left(u64 v, int n)
 {
-    if (n <= 0)
-        return v;
-    if (n >= 64)
-        return v != 0;
-    return (v >> n) | ((v << (64 - n)) != 0);
+    u16 w[4];
+    int k = n >> 4, f = n & 15, i;
+    to_words(w, v);
+    for (i = 3; i >= k; i--) {
+        unsigned hi = w[i - k], lo = i > k ? w[i - k - 1] : 0;
+        w[i] = (u16)((hi << f) | ((lo >> 1) >> (15 - f)));
+    }
+    for (; i >= 0; i--)
+        w[i] = 0;
+    return from_words(w);
 }
 
 SHARED u32 shr_jam32(u32 v, int n)
@@ -102,11 +148,12 @@ SHARED u32 shr_jam32(u32 v, int n)
     return (v >> n) | ((v << (32 - n)) != 0);
 }
 
+/* Brings the leading one of a non-zero m to bit 62. */
 SHARED void normalize(Unp *u)
 {
     int n = clz64(u->m) - 1;
     if (n > 0) {
-        u->m <<= n;
+        u->m = shift_left(u->m, n);
         u->e -= n;
     }
 }
@@ -116,6 +163,8 @@ SHARED int unpack64(Unp *u, u64 x)
     int be = (int)(x >> 52) & 0x7FF;
     u64 f = x & F64_FRAC;
     u->neg = (x >> 63) != 0;
+    u->m = 0;
+    u->e = 0;
     if (be == 0x7FF)
         return f ? K_NAN : K_INF;
     if (be == 0) {
@@ -136,6 +185,8 @@ SHARED int unpack32(Unp *u, u32 x)
     int be = (int)(x >> 23) & 0xFF;
     u32 f = x & F32_FRAC;
     u->neg = (x >> 31) != 0;
+    u->m = 0;
+    u->e = 0;
     if (be == 0xFF)
         return f ? K_NAN : K_INF;
     if (be == 0) {
@@ -258,11 +309,16 @@ SHARED void mul_wide(W128 *p, u64 a, u64 b)
 {
     u16 x[4], y[4], z[8];
     int i, j;
-    for (i = 0; i < 4; i++) {
-        x[i] = (u16)(a >> (16 * i));
-        y[i] = (u16)(b >> (16 * i));
-        z[i] = z[i + 4] = 0;
-    }
+    x[0] = (u16)a;
+    x[1] = (u16)(a >> 16);
+    x[2] = (u16)(a >> 32);
+    x[3] = (u16)(a >> 48);
+    y[0] = (u16)b;
+    y[1] = (u16)(b >> 16);
+    y[2] = (u16)(b >> 32);
+    y[3] = (u16)(b >> 48);
+    for (i = 0; i < 8; i++)
+        z[i] = 0;
     for (i = 0; i < 4; i++) {
         u32 carry = 0;
         if (!x[i])
@@ -505,19 +561,19 @@ SHARED void shr_jam128(W128 *v, int n)
         v->lo = shr_jam64(v->hi, n - 64) | (v->lo != 0);
         v->hi = 0;
     } else {
-        v->lo = (v->hi << (64 - n)) | shr_jam64(v->lo, n);
-        v->hi >>= n;
+        v->lo = shift_left(v->hi, 64 - n) | shr_jam64(v->lo, n);
+        v->hi = shift_right(v->hi, n, 0);
     }
 }
 
 SHARED void shl128(W128 *v, int n)
 {
     if (n >= 64) {
-        v->hi = v->lo << (n - 64);
+        v->hi = shift_left(v->lo, n - 64);
         v->lo = 0;
     } else if (n > 0) {
-        v->hi = (v->hi << n) | (v->lo >> (64 - n));
-        v->lo <<= n;
+        v->hi = shift_left(v->hi, n) | shift_right(v->lo, 64 - n, 0);
+        v->lo = shift_left(v->lo, n);
     }
 }
 
@@ -644,7 +700,7 @@ SHARED i64 to_signed(const Unp *u, int kind)
         return 0;
     if (kind == K_INF || u->e >= 63)
         return u->neg ? INT64_MIN : INT64_MAX;
-    mag = u->m >> (62 - u->e);
+    mag = shift_right(u->m, 62 - u->e, 0);
     return u->neg ? (i64)(0 - mag) : (i64)mag;
 }
 
@@ -656,7 +712,7 @@ SHARED u64 to_unsigned(const Unp *u, int kind)
         return 0;
     if (kind == K_INF || u->e >= 64)
         return UINT64_MAX;
-    return u->e == 63 ? u->m << 1 : u->m >> (62 - u->e);
+    return u->e == 63 ? u->m << 1 : shift_right(u->m, 62 - u->e, 0);
 }
 
 #ifdef __zcc__
