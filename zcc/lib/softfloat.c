@@ -355,31 +355,47 @@ static volatile u16 carry_mask = 1;
 #define TOP1(x) ((x) >> 31 & carry_mask)
 #define TOP2(x) ((x) >> 30 & (carry_mask * 3))
 
-/* Restoring division to 55 quotient bits (53 + guard + round), the
-   remainder making the sticky bit. */
+/* Long division, eight quotient bits a step: each digit is estimated from
+   the top bits of remainder and divisor with the machine's 32-bit
+   division (it comes out at most one too small) and then corrected.
+   57 quotient bits; the remainder makes the sticky bit. The product of
+   digit and divisor is summed word by word: written as a sum of shifted
+   products, the optimiser would make it one 64-bit multiplication again,
+   which is a long helper call. */
 SHARED void div_unp(Unp *r, const Unp *a, const Unp *b)
 {
-    u32 nh = (u32)(a->m >> 32), nl = (u32)a->m, dh = (u32)(b->m >> 32), dl = (u32)b->m, qh = 0, ql = 0;
+    u64 n = a->m >> 10, d = b->m >> 10, rem, q = 1; /* 53-bit integers */
+    u32 dtop = (u32)(d >> 29) + 1;
+    u16 dw[4];
     int i;
     r->neg = a->neg ^ b->neg;
     r->e = a->e - b->e;
-    if (nh < dh || (nh == dh && nl < dl)) {
-        nh = (nh << 1) | TOP1(nl);
-        nl <<= 1;
+    if (n < d) {
+        n <<= 1;
         r->e--;
     }
-    for (i = 0; i < 55; i++) {
-        qh = (qh << 1) | TOP1(ql);
-        ql <<= 1;
-        if (nh > dh || (nh == dh && nl >= dl)) {
-            nh -= dh + (nl < dl);
-            nl -= dl;
-            ql |= 1;
+    to_words(dw, d);
+    rem = n - d; /* the first quotient bit is 1 */
+    for (i = 0; i < 7; i++) {
+        u16 digit, p[4];
+        u32 t;
+        rem <<= 8; /* below 2^61 */
+        digit = (u16)((u32)(rem >> 29) / dtop);
+        t = (u32)digit * dw[0];
+        p[0] = (u16)t;
+        t = (u32)digit * dw[1] + (t >> 16);
+        p[1] = (u16)t;
+        t = (u32)digit * dw[2] + (t >> 16);
+        p[2] = (u16)t;
+        p[3] = (u16)((u32)digit * dw[3] + (t >> 16));
+        rem -= from_words(p);
+        if (rem >= d) {
+            rem -= d;
+            digit++;
         }
-        nh = (nh << 1) | TOP1(nl);
-        nl <<= 1;
+        q = (q << 8) | digit;
     }
-    r->m = ((((u64)qh << 32) | ql) << 8) | ((nh | nl) != 0);
+    r->m = (q << 6) | (rem != 0);
 }
 
 /* Digit-by-digit square root to 55 bits; the remainder makes the sticky
