@@ -11,10 +11,11 @@
    Inside, a finite non-zero number is unpacked into a sign, an exponent
    and a 64-bit significand whose leading one is at bit 62; bit 0 also
    collects every bit shifted out below it (the "sticky" bit), which keeps
-   the final rounding to 53 or 24 bits correct. float add, subtract,
-   multiply, divide, square root and remainder are done on the widened
-   doubles and rounded once to float: with 53 >= 2 * 24 + 2 bits the double
-   rounding cannot change the result. */
+   the final rounding to 53 or 24 bits correct. float add, subtract and
+   multiply have a 32-bit path of their own; float divide, square root and
+   remainder are done on the widened doubles and rounded once to float:
+   with 53 >= 2 * 24 + 2 bits the double rounding cannot change the
+   result. */
 #include <stdint.h>
 
 typedef uint16_t u16;
@@ -139,13 +140,24 @@ SHARED u64 shift_left(u64 v, int n)
     return from_words(w);
 }
 
+/* The same on the two words of a 32-bit value. */
 SHARED u32 shr_jam32(u32 v, int n)
 {
+    u16 lo = (u16)v, hi = (u16)(v >> 16), lost = 0;
     if (n <= 0)
         return v;
     if (n >= 32)
         return v != 0;
-    return (v >> n) | ((v << (32 - n)) != 0);
+    if (n >= 16) {
+        lost = lo;
+        lo = hi;
+        hi = 0;
+        n -= 16;
+    }
+    lost |= (u16)(((unsigned)lo << 1) << (15 - n));
+    lo = (u16)(((unsigned)lo >> n) | (((unsigned)hi << 1) << (15 - n)));
+    hi = (u16)((unsigned)hi >> n);
+    return ((u32)hi << 16) | lo | (lost != 0);
 }
 
 /* Brings the leading one of a non-zero m to bit 62. */
@@ -222,11 +234,11 @@ SHARED u64 round64(const Unp *u)
     return sign | (((u64)(be - 1) << 52) + m);
 }
 
-SHARED u32 round32(const Unp *u)
+/* Rounds m * 2^(e - 30), m's leading one at bit 30, to the nearest float. */
+SHARED u32 round32m(int neg, int e, u32 m)
 {
-    u32 sign = u->neg ? F32_SIGN : 0;
-    u32 m = (u32)(u->m >> 32) | ((u32)u->m != 0);
-    int be = u->e + 127;
+    u32 sign = neg ? F32_SIGN : 0;
+    int be = e + 127;
     u16 rest;
     if (be >= 0xFF)
         return sign | F32_INF;
@@ -240,6 +252,8 @@ SHARED u32 round32(const Unp *u)
         m++;
     return sign | (((u32)(be - 1) << 23) + m);
 }
+
+static u32 round32(const Unp *u) { return round32m(u->neg, u->e, (u32)(u->m >> 32) | ((u32)u->m != 0)); }
 
 static int is_nan64(u64 x) { return (x & ~F64_SIGN) > F64_INF; }
 static int is_nan32(u32 x) { return (x & ~F32_SIGN) > F32_INF; }
@@ -430,6 +444,123 @@ SHARED void sqrt_unp(Unp *r, const Unp *a)
     r->neg = 0;
     r->e = e / 2;
     r->m = ((((u64)rooth << 32) | rootl) << 8) | ((remh | reml) != 0);
+}
+
+/* float add, subtract and multiply directly in 32 bits (they are the
+   common operations, and the machine does 32-bit arithmetic inline).
+   A float is unpacked with its leading one at bit 30 of m. */
+SHARED int unpack32m(u32 *m, int *e, u32 x)
+{
+    int be = (int)(x >> 23) & 0xFF;
+    u32 f = x & F32_FRAC;
+    *m = 0;
+    *e = 0;
+    if (be == 0xFF)
+        return f ? K_NAN : K_INF;
+    if (be == 0) {
+        u16 hi;
+        int n;
+        if (!f)
+            return K_ZERO;
+        hi = (u16)(f >> 16); /* a subnormal: bring its leading one up */
+        n = (hi ? clz16(hi) : 16 + clz16((u16)f)) - 1;
+        *e = -126 - (n - 7);
+        *m = n >= 16 ? (u32)(u16)f << 16 << (n - 16) : f << n;
+        return K_FINITE;
+    }
+    *m = (f | ((u32)1 << 23)) << 7;
+    *e = be - 127;
+    return K_FINITE;
+}
+
+SHARED u32 add32(u32 x, u32 y)
+{
+    u32 am, bm, m;
+    int ae, be, ka = unpack32m(&am, &ae, x), kb = unpack32m(&bm, &be, y);
+    int neg = (x >> 31) != 0;
+    if (ka == K_NAN)
+        return x | F32_QUIET;
+    if (kb == K_NAN)
+        return y | F32_QUIET;
+    if (ka == K_INF)
+        return kb == K_INF && ((x ^ y) & F32_SIGN) ? F32_INF | F32_QUIET : x;
+    if (kb == K_INF)
+        return y;
+    if (ka == K_ZERO)
+        return kb == K_ZERO ? x & y : y;
+    if (kb == K_ZERO)
+        return x;
+    if (ae < be || (ae == be && am < bm)) {
+        u32 t = am;
+        int te = ae;
+        am = bm;
+        bm = t;
+        ae = be;
+        be = te;
+        neg = (y >> 31) != 0;
+    }
+    bm = shr_jam32(bm, ae - be);
+    if (!((x ^ y) & F32_SIGN)) {
+        m = am + bm;
+        if (m >> 31) {
+            m = (m >> 1) | (m & 1);
+            ae++;
+        }
+    } else {
+        u16 hi;
+        int n;
+        m = am - bm;
+        if (!m)
+            return 0;
+        hi = (u16)(m >> 16);
+        n = (hi ? clz16(hi) : 16 + clz16((u16)m)) - 1; /* leading one back to bit 30 */
+        if (n >= 16) {
+            m = (u32)(u16)m << 16;
+            n -= 16;
+            ae -= 16;
+        }
+        m <<= n;
+        ae -= n;
+    }
+    return round32m(neg, ae, m);
+}
+
+SHARED u32 mul32(u32 x, u32 y)
+{
+    u32 am, bm, t, m;
+    int ae, be, ka = unpack32m(&am, &ae, x), kb = unpack32m(&bm, &be, y);
+    u32 sign = (x ^ y) & F32_SIGN;
+    u16 al, ah, bl, bh, z0, z1, z2;
+    if (ka == K_NAN)
+        return x | F32_QUIET;
+    if (kb == K_NAN)
+        return y | F32_QUIET;
+    if (ka == K_INF || kb == K_INF)
+        return ka == K_ZERO || kb == K_ZERO ? F32_INF | F32_QUIET : sign | F32_INF;
+    if (ka == K_ZERO || kb == K_ZERO)
+        return sign;
+    /* 24 x 24 bits from 16 x 16 -> 32 bit pieces, the leading ones at 23 */
+    am >>= 7;
+    bm >>= 7;
+    al = (u16)am;
+    ah = (u16)(am >> 16);
+    bl = (u16)bm;
+    bh = (u16)(bm >> 16);
+    t = (u32)al * bl;
+    z0 = (u16)t;
+    t = (u32)al * bh + (t >> 16);
+    z1 = (u16)t;
+    z2 = (u16)(t >> 16);
+    t = (u32)ah * bl + z1;
+    z1 = (u16)t;
+    z2 = (u16)((u32)ah * bh + z2 + (t >> 16));
+    m = ((u32)z2 << 16) | z1 | (z0 != 0); /* the product's top 32 bits */
+    ae += be;
+    if (m >> 31) {
+        m = (m >> 1) | (m & 1);
+        ae++;
+    }
+    return round32m(sign != 0, ae, m);
 }
 
 SHARED u64 add64(u64 x, u64 y)
@@ -737,9 +868,9 @@ SHARED u64 to_unsigned(const Unp *u, int kind)
 
 /* The entry points the back end calls: operands by address, result first. */
 
-void __zcc_fadd32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(add64(widen(*a), widen(*b))); }
-void __zcc_fsub32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(sub64(widen(*a), widen(*b))); }
-void __zcc_fmul32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(mul64(widen(*a), widen(*b))); }
+void __zcc_fadd32(u32 *r, const u32 *a, const u32 *b) { *r = add32(*a, *b); }
+void __zcc_fsub32(u32 *r, const u32 *a, const u32 *b) { *r = add32(*a, is_nan32(*b) ? *b : *b ^ F32_SIGN); }
+void __zcc_fmul32(u32 *r, const u32 *a, const u32 *b) { *r = mul32(*a, *b); }
 void __zcc_fdiv32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(div64(widen(*a), widen(*b))); }
 void __zcc_frem32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(rem64(widen(*a), widen(*b))); }
 void __zcc_fadd64(u64 *r, const u64 *a, const u64 *b) { *r = add64(*a, *b); }
