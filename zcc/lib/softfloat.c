@@ -11,11 +11,9 @@
    Inside, a finite non-zero number is unpacked into a sign, an exponent
    and a 64-bit significand whose leading one is at bit 62; bit 0 also
    collects every bit shifted out below it (the "sticky" bit), which keeps
-   the final rounding to 53 or 24 bits correct. float add, subtract and
-   multiply have a 32-bit path of their own; float divide, square root and
-   remainder are done on the widened doubles and rounded once to float:
-   with 53 >= 2 * 24 + 2 bits the double rounding cannot change the
-   result. */
+   the final rounding to 53 or 24 bits correct. float add, subtract,
+   multiply, divide and square root have 32-bit paths of their own; float
+   remainder is done on the widened doubles (it is exact). */
 #include <stdint.h>
 
 typedef uint16_t u16;
@@ -446,8 +444,8 @@ SHARED void sqrt_unp(Unp *r, const Unp *a)
     r->m = ((((u64)rooth << 32) | rootl) << 8) | ((remh | reml) != 0);
 }
 
-/* float add, subtract and multiply directly in 32 bits (they are the
-   common operations, and the machine does 32-bit arithmetic inline).
+/* float arithmetic directly in 32 bits (the machine does 32-bit
+   arithmetic inline, and 32-bit multiplication and division at once).
    A float is unpacked with its leading one at bit 30 of m. */
 SHARED int unpack32m(u32 *m, int *e, u32 x)
 {
@@ -561,6 +559,77 @@ SHARED u32 mul32(u32 x, u32 y)
         ae++;
     }
     return round32m(sign != 0, ae, m);
+}
+
+/* The quotient of 24-bit significands in steps of 8 bits, each step one
+   32-bit division, which the machine does at once. */
+SHARED u32 div32(u32 x, u32 y)
+{
+    u32 n, d, q = 1, rem;
+    int ae, be, ka = unpack32m(&n, &ae, x), kb = unpack32m(&d, &be, y), i;
+    u32 sign = (x ^ y) & F32_SIGN;
+    if (ka == K_NAN)
+        return x | F32_QUIET;
+    if (kb == K_NAN)
+        return y | F32_QUIET;
+    if (ka == K_INF)
+        return kb == K_INF ? F32_INF | F32_QUIET : sign | F32_INF;
+    if (kb == K_INF)
+        return sign;
+    if (kb == K_ZERO)
+        return ka == K_ZERO ? F32_INF | F32_QUIET : sign | F32_INF;
+    if (ka == K_ZERO)
+        return sign;
+    n >>= 7;
+    d >>= 7;
+    ae -= be;
+    if (n < d) {
+        n <<= 1;
+        ae--;
+    }
+    rem = n - d; /* the first quotient bit is 1 */
+    for (i = 0; i < 3; i++) {
+        rem <<= 8;
+        q = (q << 8) | (rem / d);
+        rem %= d;
+    }
+    rem <<= 2;
+    q = (q << 2) | (rem / d); /* 27 bits */
+    rem %= d;
+    return round32m(sign != 0, ae, (q << 4) | (rem != 0));
+}
+
+/* Digit-by-digit square root to 26 bits; everything fits 32 bits. */
+SHARED u32 sqrt32(u32 x)
+{
+    u32 m, rem = 0, root = 0;
+    int e, i;
+    switch (unpack32m(&m, &e, x)) {
+    case K_NAN:
+        return x | F32_QUIET;
+    case K_ZERO:
+        return x;
+    case K_INF:
+        return x >> 31 ? F32_INF | F32_QUIET : x;
+    }
+    if (x >> 31)
+        return F32_INF | F32_QUIET;
+    if (e & 1) {
+        m <<= 1;
+        e--;
+    }
+    for (i = 0; i < 26; i++) { /* the radicand is m * 2^20 */
+        u32 trial;
+        rem = (rem << 2) | TOP2(m);
+        m <<= 2;
+        trial = (root << 2) | 1;
+        root <<= 1;
+        if (rem >= trial) {
+            rem -= trial;
+            root |= 1;
+        }
+    }
+    return round32m(0, e / 2, (root << 5) | (rem != 0));
 }
 
 SHARED u64 add64(u64 x, u64 y)
@@ -871,14 +940,14 @@ SHARED u64 to_unsigned(const Unp *u, int kind)
 void __zcc_fadd32(u32 *r, const u32 *a, const u32 *b) { *r = add32(*a, *b); }
 void __zcc_fsub32(u32 *r, const u32 *a, const u32 *b) { *r = add32(*a, is_nan32(*b) ? *b : *b ^ F32_SIGN); }
 void __zcc_fmul32(u32 *r, const u32 *a, const u32 *b) { *r = mul32(*a, *b); }
-void __zcc_fdiv32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(div64(widen(*a), widen(*b))); }
+void __zcc_fdiv32(u32 *r, const u32 *a, const u32 *b) { *r = div32(*a, *b); }
 void __zcc_frem32(u32 *r, const u32 *a, const u32 *b) { *r = narrow(rem64(widen(*a), widen(*b))); }
 void __zcc_fadd64(u64 *r, const u64 *a, const u64 *b) { *r = add64(*a, *b); }
 void __zcc_fsub64(u64 *r, const u64 *a, const u64 *b) { *r = sub64(*a, *b); }
 void __zcc_fmul64(u64 *r, const u64 *a, const u64 *b) { *r = mul64(*a, *b); }
 void __zcc_fdiv64(u64 *r, const u64 *a, const u64 *b) { *r = div64(*a, *b); }
 void __zcc_frem64(u64 *r, const u64 *a, const u64 *b) { *r = rem64(*a, *b); }
-void __zcc_fsqrt32(u32 *r, const u32 *a) { *r = narrow(sqrt64(widen(*a))); }
+void __zcc_fsqrt32(u32 *r, const u32 *a) { *r = sqrt32(*a); }
 void __zcc_fsqrt64(u64 *r, const u64 *a) { *r = sqrt64(*a); }
 void __zcc_fma32(u32 *r, const u32 *a, const u32 *b, const u32 *c) { *r = fma32(*a, *b, *c); }
 void __zcc_fma64(u64 *r, const u64 *a, const u64 *b, const u64 *c) { *r = fma64(*a, *b, *c); }
