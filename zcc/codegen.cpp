@@ -45,6 +45,7 @@ static std::unordered_map<LLVMValueRef, int> AllocaAt;  // frame offset of an al
 static std::unordered_set<LLVMValueRef> Folded;         // address folded into its loads and stores
 static std::unordered_set<LLVMValueRef> Fused;          // compare evaluated by its branch or select
 static std::unordered_map<LLVMBasicBlockRef, std::string> BlockName;
+static std::unordered_map<LLVMBasicBlockRef, int> BlockIndex;  // place in the function's layout
 static int Frame;        // frame size below the return address
 static int Depth;        // bytes pushed since the body's SP
 static int TempBase, TempUsed, MaxTemp;
@@ -1340,6 +1341,25 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 
 // Label to jump to for the edge; edges into blocks with phis get a stub that
 // writes the phis first (emitted after the terminator).
+// True when going from `from` to `to` copies a value into a phi's slot.
+static bool edge_copies_something(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
+{
+    for (LLVMValueRef i = LLVMGetFirstInstruction(to); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+         i = LLVMGetNextInstruction(i)) {
+        if (!has_slot(i))
+            continue;
+        unsigned n = LLVMCountIncoming(i);
+        for (unsigned k = 0; k < n; k++)
+            if (LLVMGetIncomingBlock(i, k) == from) {
+                LLVMValueRef v = LLVMGetIncomingValue(i, k);
+                if (!(Slot.count(v) && Slot[v] == Slot[i]))
+                    return true;
+                break;
+            }
+    }
+    return false;
+}
+
 static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     if (!has_phis(to))
@@ -1385,11 +1405,16 @@ static void emit_br(LLVMValueRef inst)
     // copies; the other by a conditional jump (through a stub when it has phis).
     // A successor with phis is best taken inline (its copies, then a jump),
     // so that the other one needs no stub.
-    bool inline_true;
-    if (has_phis(t) != has_phis(f))
-        inline_true = has_phis(t);
+    // When neither falls through, the conditional jump goes back to a loop's
+    // head, so that the loop runs one jump per turn rather than two.
+    auto back = [&](LLVMBasicBlockRef b) { return BlockIndex[b] <= BlockIndex[from]; };
+    bool inline_true, copies_t = edge_copies_something(from, t), copies_f = edge_copies_something(from, f);
+    if (copies_t != copies_f)
+        inline_true = copies_t;
+    else if (t != NextBlock && f != NextBlock)
+        inline_true = back(f) && !back(t);
     else
-        inline_true = t == NextBlock && f != NextBlock;
+        inline_true = t == NextBlock;
     LLVMBasicBlockRef in = inline_true ? t : f, other = inline_true ? f : t;
     bool jump_if_nonzero = inline_true ? !c.positive : c.positive;
     single(jump_if_nonzero ? "jnz" : "jz", symref(edge_target(from, other)));
@@ -3048,6 +3073,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     Fused.clear();
     FoldMemo.clear();
     BlockName.clear();
+    BlockIndex.clear();
     Stubs.clear();
     Out = &out;
     Depth = 0;
@@ -3074,6 +3100,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     int next = pass == 1 ? 0 : MaxTemp;
     std::vector<std::pair<long, LLVMValueRef>> allocas;
     for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(fn); b; b = LLVMGetNextBasicBlock(b)) {
+        BlockIndex[b] = (int)BlockName.size();
         BlockName[b] = new_label();
         for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i)) {
             CurInst = i;
@@ -3271,9 +3298,70 @@ static void share_element_addresses(LLVMValueRef fn)
     LLVMDisposeBuilder(b);
 }
 
+// Moves a pure one-word operation up to just after its operand `v` when it
+// is v's only user in the same block and its other operands are known by
+// then, so that v passes to it in ACC instead of through its slot (a call's
+// result added at once, for example). Division stays where it is: it may
+// stop the machine, and the instructions between may not return.
+static bool movable_user(LLVMValueRef user)
+{
+    LLVMOpcode o = LLVMGetInstructionOpcode(user);
+    switch (o) {
+    case LLVMAdd:
+    case LLVMSub:
+    case LLVMMul:
+    case LLVMShl:
+    case LLVMLShr:
+    case LLVMAShr:
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMTrunc:
+    case LLVMZExt:
+    case LLVMSExt:
+        return int_width(LLVMTypeOf(user)) <= 16;
+    default: return false;
+    }
+}
+
+static void hoist_single_users(LLVMValueRef fn)
+{
+    if (getenv("ZCC_NO_HOIST"))
+        return;
+    LLVMBuilderRef b = LLVMCreateBuilderInContext(LLVMGetModuleContext(Mod));
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb)) {
+        std::unordered_map<LLVMValueRef, int> pos;
+        int k = 0;
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i))
+            pos[i] = k++;
+        for (LLVMValueRef v = LLVMGetFirstInstruction(bb); v; v = LLVMGetNextInstruction(v)) {
+            LLVMUseRef u = LLVMGetFirstUse(v);
+            if (!u || LLVMGetNextUse(u) || LLVMIsAPHINode(v))
+                continue;
+            LLVMValueRef user = LLVMGetUser(u);
+            if (!LLVMIsAInstruction(user) || LLVMGetInstructionParent(user) != bb || user == LLVMGetNextInstruction(v) ||
+                !movable_user(user) || int_width(LLVMTypeOf(v)) == 0 || int_width(LLVMTypeOf(v)) > 16)
+                continue;
+            bool ready = true;
+            for (int n = 0; n < LLVMGetNumOperands(user) && ready; n++) {
+                LLVMValueRef o = LLVMGetOperand(user, n);
+                if (o != v && LLVMIsAInstruction(o) && LLVMGetInstructionParent(o) == bb && pos[o] > pos[v])
+                    ready = false;
+            }
+            if (!ready || !position_after(b, v))
+                continue;
+            LLVMInstructionRemoveFromParent(user);
+            LLVMInsertIntoBuilder(b, user);
+            pos[user] = pos[v];  // its own users still come after it
+        }
+    }
+    LLVMDisposeBuilder(b);
+}
+
 static void gen_function(LLVMValueRef fn)
 {
     share_element_addresses(fn);
+    hoist_single_users(fn);
     std::vector<Item> first, second;
     int labels = LabelCount;
     gen_function_pass(fn, 1, first);

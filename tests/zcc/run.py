@@ -83,7 +83,7 @@ def run_zok(rundir, prog, argv=(), stdin=""):
 
 def native_output(src, work):
     exe = os.path.join(work, "native")
-    subprocess.run(["cc", "-w", "-O1", "-o", exe, src], check=True, capture_output=True)
+    subprocess.run(["cc", "-w", "-O1", "-o", exe, src, "-lm"], check=True, capture_output=True)
     return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
 
 
