@@ -58,18 +58,18 @@ typedef struct {
    cross into the next word are shifted in two steps (by 1, then by 15 - f)
    so that a shift by 0 needs no test, and so that the optimiser does not
    make funnel shifts of them, which the machine lacks. */
-static u64 from_words(const u16 *w)
+/* The words of a value, low word first: copied through memory, which the
+   machine does with four moves (both it and the hosts this file is tested
+   on are little-endian). from_words is not inlined, so that the optimiser
+   cannot see how the words were made (see div_unp). */
+SHARED u64 from_words(const u16 *w)
 {
-    return ((u64)(((u32)w[3] << 16) | w[2]) << 32) | (((u32)w[1] << 16) | w[0]);
+    u64 v;
+    __builtin_memcpy(&v, w, 8);
+    return v;
 }
 
-static void to_words(u16 *w, u64 v)
-{
-    w[0] = (u16)v;
-    w[1] = (u16)(v >> 16);
-    w[2] = (u16)(v >> 32);
-    w[3] = (u16)(v >> 48);
-}
+static void to_words(u16 *w, u64 v) { __builtin_memcpy(w, &v, 8); }
 
 /* v >> n for 0 < n; with jam, the bits shifted out are ORed into bit 0. */
 SHARED u64 shift_right(u64 v, int n, int jam)
@@ -321,14 +321,8 @@ SHARED void mul_wide(W128 *p, u64 a, u64 b)
 {
     u16 x[4], y[4], z[8];
     int i, j;
-    x[0] = (u16)a;
-    x[1] = (u16)(a >> 16);
-    x[2] = (u16)(a >> 32);
-    x[3] = (u16)(a >> 48);
-    y[0] = (u16)b;
-    y[1] = (u16)(b >> 16);
-    y[2] = (u16)(b >> 32);
-    y[3] = (u16)(b >> 48);
+    to_words(x, a);
+    to_words(y, b);
     for (i = 0; i < 8; i++)
         z[i] = 0;
     for (i = 0; i < 4; i++) {
@@ -342,8 +336,8 @@ SHARED void mul_wide(W128 *p, u64 a, u64 b)
         }
         z[i + 4] = (u16)carry;
     }
-    p->hi = ((u64)(((u32)z[7] << 16) | z[6]) << 32) | (((u32)z[5] << 16) | z[4]);
-    p->lo = ((u64)(((u32)z[3] << 16) | z[2]) << 32) | (((u32)z[1] << 16) | z[0]);
+    p->hi = from_words(z + 4);
+    p->lo = from_words(z);
 }
 
 SHARED void mul_unp(Unp *r, const Unp *a, const Unp *b)
@@ -386,7 +380,10 @@ SHARED void div_unp(Unp *r, const Unp *a, const Unp *b)
         n <<= 1;
         r->e--;
     }
-    to_words(dw, d);
+    dw[0] = (u16)d;
+    dw[1] = (u16)(d >> 16);
+    dw[2] = (u16)(d >> 32);
+    dw[3] = (u16)(d >> 48);
     rem = n - d; /* the first quotient bit is 1 */
     for (i = 0; i < 7; i++) {
         u16 digit, p[4];
