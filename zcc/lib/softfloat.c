@@ -74,19 +74,23 @@ static void to_words(u16 *w, u64 v) { __builtin_memcpy(w, &v, 8); }
 /* v >> n for 0 < n; with jam, the bits shifted out are ORed into bit 0. */
 SHARED u64 shift_right(u64 v, int n, int jam)
 {
-    u16 w[5], lost = 0;
+    u16 w[8], lost = 0;
     int k = n >> 4, f = n & 15, i;
     if (n >= 64)
         return jam && v != 0;
     to_words(w, v);
-    w[4] = 0;
-    for (i = 0; i < k; i++)
-        lost |= w[i];
-    lost |= (u16)(((unsigned)w[k] << 1) << (15 - f));
-    for (i = 0; i + k < 4; i++)
-        w[i] = (u16)(((unsigned)w[i + k] >> f) | (((unsigned)w[i + k + 1] << 1) << (15 - f)));
-    for (; i < 4; i++)
-        w[i] = 0;
+    if (k) {
+        w[4] = w[5] = w[6] = 0;
+        for (i = 0; i < k; i++)
+            lost |= w[i];
+        for (i = 0; i < 4; i++)
+            w[i] = w[i + k];
+    }
+    lost |= (u16)(((unsigned)w[0] << 1) << (15 - f));
+    w[0] = (u16)(((unsigned)w[0] >> f) | (((unsigned)w[1] << 1) << (15 - f)));
+    w[1] = (u16)(((unsigned)w[1] >> f) | (((unsigned)w[2] << 1) << (15 - f)));
+    w[2] = (u16)(((unsigned)w[2] >> f) | (((unsigned)w[3] << 1) << (15 - f)));
+    w[3] = (u16)((unsigned)w[3] >> f);
     v = from_words(w);
     return jam && lost ? v | 1 : v;
 }
@@ -126,16 +130,19 @@ SHARED int clz64(u64 v)
 /* v << n for 0 <= n < 64. */
 SHARED u64 shift_left(u64 v, int n)
 {
-    u16 w[4];
+    u16 w[8];
     int k = n >> 4, f = n & 15, i;
-    to_words(w, v);
-    for (i = 3; i >= k; i--) {
-        unsigned hi = w[i - k], lo = i > k ? w[i - k - 1] : 0;
-        w[i] = (u16)((hi << f) | ((lo >> 1) >> (15 - f)));
+    to_words(w + 4, v);
+    if (k) {
+        w[1] = w[2] = w[3] = 0;
+        for (i = 7; i >= 4; i--)
+            w[i] = w[i - k];
     }
-    for (; i >= 0; i--)
-        w[i] = 0;
-    return from_words(w);
+    w[7] = (u16)(((unsigned)w[7] << f) | (((unsigned)w[6] >> 1) >> (15 - f)));
+    w[6] = (u16)(((unsigned)w[6] << f) | (((unsigned)w[5] >> 1) >> (15 - f)));
+    w[5] = (u16)(((unsigned)w[5] << f) | (((unsigned)w[4] >> 1) >> (15 - f)));
+    w[4] = (u16)((unsigned)w[4] << f);
+    return from_words(w + 4);
 }
 
 /* The same on the two words of a 32-bit value. */
