@@ -322,9 +322,12 @@ SHARED int add_unp(Unp *r, const Unp *a, const Unp *b)
     return 1;
 }
 
+#ifdef __zcc__
+#pragma clang attribute pop /* unrolled, for speed */
+#endif
 /* The full 128-bit product of two 64-bit values, from 16 x 16 -> 32 bit
    pieces (the machine's own multiplication). */
-SHARED void mul_wide(W128 *p, u64 a, u64 b)
+static __attribute__((noinline)) void mul_wide(W128 *p, u64 a, u64 b)
 {
     u16 x[4], y[4], z[8];
     int i, j;
@@ -346,6 +349,10 @@ SHARED void mul_wide(W128 *p, u64 a, u64 b)
     p->hi = from_words(z + 4);
     p->lo = from_words(z);
 }
+
+#ifdef __zcc__
+#pragma clang attribute push(__attribute__((minsize)), apply_to = function)
+#endif
 
 SHARED void mul_unp(Unp *r, const Unp *a, const Unp *b)
 {
