@@ -1,20 +1,28 @@
 """VM instructions per call of each soft-float run-time function (zcc's C
-library, zcc/lib/softfloat.c), and the code each one adds to a program.
+library, zcc/lib/softfloat.c), and the code each one adds to a program;
+then a double kernel (c/mandel.c) timed under zok beside its native build,
+Lua 5.4 and LuaJIT.
 
-  python3 bench/softfloat.py [BUILD_DIR]      (default build)
+  python3 bench/softfloat.py [BUILD_DIR] [-n RUNS]     (default build, 3)
 
 For each function a small C program compiled by zcc -O2 calls it N times on
 16 operand sets of ordinary numbers (random significands, exponents near 1,
 no NaNs or infinities); zok-count counts the instructions, and the same loop
 without the call is subtracted. Code bytes: the program's size minus that of
 the same program without the call (the function and everything it reaches).
+
+The kernel runs once under zok; the host C build (cc -O2) runs it REPEAT
+times and Lua 5.4 and LuaJIT their own repeats (each kernel's argument), and
+their best times of RUNS runs are divided by the repeats: times per grid.
 """
+import argparse
 import os
 import random
 import re
 import subprocess
 import sys
 import tempfile
+import time
 
 N = 2000
 
@@ -82,8 +90,51 @@ def measure(zcc, zok_count, work, name, text):
     return int(m.group(1)), os.path.getsize(prog)
 
 
+def best_time(cmd, runs, cwd=None):
+    best, out = None, None
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        r = subprocess.run(cmd, capture_output=True, text=True, cwd=cwd, check=True)
+        t = time.perf_counter() - t0
+        best = t if best is None else min(best, t)
+        out = r.stdout.strip()
+    return best, out
+
+
+def kernel(build, work, runs):
+    here = os.path.dirname(os.path.abspath(__file__))
+    zcc, zok, zok_count = (os.path.join(build, p) for p in ("zcc/zcc", "zok", "zok-count"))
+    src, lua = os.path.join(here, "c", "mandel.c"), os.path.join(here, "lua", "mandel.lua")
+    prog, native = os.path.join(work, "mandel.zok"), os.path.join(work, "mandel_c")
+    subprocess.run([zcc, "-O2", "-o", prog, src], check=True)
+    subprocess.run(["cc", "-O2", "-o", native, src], check=True)
+    r = subprocess.run([zok_count, prog], capture_output=True, text=True, cwd=work)
+    count = int(re.search(r"^ZOK-COUNT (\d+)$", r.stderr, re.M).group(1))
+    rows = [("zok", [zok, prog], 1), ("C", [native, "2000"], 2000),
+            ("Lua 5.4", ["lua5.4", lua, "40"], 40), ("LuaJIT", ["luajit", lua, "400"], 400)]
+    times, outs = {}, set()
+    for name, cmd, repeat in rows:
+        t, out = best_time(cmd, runs, cwd=work)
+        times[name] = t / repeat
+        outs.add(out)
+    print()
+    print("mandel (48 x 32 grid, double): %d VM instructions; %s" % (
+        count, "outputs agree" if len(outs) == 1 else "OUTPUTS DIFFER: %s" % sorted(outs)))
+    print()
+    print("| zok s | C s | Lua s | LuaJIT s | zok/C | zok/Lua | zok/LuaJIT |")
+    print("|------:|----:|------:|---------:|------:|--------:|-----------:|")
+    z = times["zok"]
+    print("| %.3f | %.6f | %.5f | %.6f | %.0f | %.0f | %.0f |" % (
+        z, times["C"], times["Lua 5.4"], times["LuaJIT"], z / times["C"], z / times["Lua 5.4"], z / times["LuaJIT"]))
+    return len(outs) == 1
+
+
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build", nargs="?", default="build")
+    ap.add_argument("-n", type=int, default=3)
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
     zcc, zok_count = os.path.join(build, "zcc", "zcc"), os.path.join(build, "zok-count")
     print("| Function | VM insns per call | code bytes |")
     print("|----------|------------------:|-----------:|")
@@ -93,7 +144,8 @@ def main():
             base = measure(zcc, zok_count, work, "b", source(func, ctype, arity, rtype, False, random.Random(func)))
             full = measure(zcc, zok_count, work, "f", source(func, ctype, arity, rtype, True, rng))
             print("| %s | %d | %d |" % (func, round((full[0] - base[0]) / N), full[1] - base[1]))
-    return 0
+        ok = kernel(build, work, args.n)
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":
