@@ -197,28 +197,6 @@ SHARED int unpack64(Unp *u, u64 x)
     return K_FINITE;
 }
 
-SHARED int unpack32(Unp *u, u32 x)
-{
-    int be = (int)(x >> 23) & 0xFF;
-    u32 f = x & F32_FRAC;
-    u->neg = (x >> 31) != 0;
-    u->m = 0;
-    u->e = 0;
-    if (be == 0xFF)
-        return f ? K_NAN : K_INF;
-    if (be == 0) {
-        if (!f)
-            return K_ZERO;
-        u->m = (u64)f << 39;
-        u->e = -126;
-        normalize(u);
-    } else {
-        u->m = (u64)(f | ((u32)1 << 23)) << 39;
-        u->e = be - 127;
-    }
-    return K_FINITE;
-}
-
 /* Rounds to the nearest double; overflow gives infinity, underflow a
    subnormal or zero. The carry of rounding runs into the exponent field. */
 SHARED u64 round64(const Unp *u)
@@ -276,7 +254,10 @@ SHARED u64 widen(u32 x)
         return sign | ((u64)(be + 896) << 52) | ((u64)f << 29);
     if (!f)
         return sign;
-    unpack32(&u, x);
+    u.neg = sign != 0; /* a subnormal float is a normal double */
+    u.m = (u64)f << 39;
+    u.e = -126;
+    normalize(&u);
     return round64(&u);
 }
 
@@ -850,9 +831,9 @@ SHARED u64 fma_unp64(const Unp *a, const Unp *b, const Unp *c)
 static u32 fma32(u32 x, u32 y, u32 z)
 {
     Unp a, b, c, p, r;
-    int ka = unpack32(&a, x), kb = unpack32(&b, y), kc = unpack32(&c, z);
-    u64 special;
-    if (fma_special(&special, widen(x), widen(y), widen(z), ka, kb, kc, c.neg))
+    u64 wx = widen(x), wy = widen(y), wz = widen(z), special;
+    int ka = unpack64(&a, wx), kb = unpack64(&b, wy), kc = unpack64(&c, wz);
+    if (fma_special(&special, wx, wy, wz, ka, kb, kc, c.neg))
         return narrow(special);
     mul_unp(&p, &a, &b); /* exact: 48 bits */
     if (kc == K_ZERO)
@@ -996,14 +977,14 @@ void __zcc_uitof64(u64 *r, const u64 *a)
 void __zcc_f32tosi(i64 *r, const u32 *a)
 {
     Unp u;
-    int kind = unpack32(&u, *a);
+    int kind = unpack64(&u, widen(*a));
     *r = to_signed(&u, kind);
 }
 
 void __zcc_f32toui(u64 *r, const u32 *a)
 {
     Unp u;
-    int kind = unpack32(&u, *a);
+    int kind = unpack64(&u, widen(*a));
     *r = to_unsigned(&u, kind);
 }
 

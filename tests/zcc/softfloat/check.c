@@ -15,36 +15,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "softfloat.h"
+
 typedef uint32_t u32;
 typedef uint64_t u64;
 typedef int64_t i64;
-
-void __zcc_fadd32(u32 *r, const u32 *a, const u32 *b);
-void __zcc_fsub32(u32 *r, const u32 *a, const u32 *b);
-void __zcc_fmul32(u32 *r, const u32 *a, const u32 *b);
-void __zcc_fdiv32(u32 *r, const u32 *a, const u32 *b);
-void __zcc_frem32(u32 *r, const u32 *a, const u32 *b);
-void __zcc_fadd64(u64 *r, const u64 *a, const u64 *b);
-void __zcc_fsub64(u64 *r, const u64 *a, const u64 *b);
-void __zcc_fmul64(u64 *r, const u64 *a, const u64 *b);
-void __zcc_fdiv64(u64 *r, const u64 *a, const u64 *b);
-void __zcc_frem64(u64 *r, const u64 *a, const u64 *b);
-int __zcc_fcmp32(const u32 *a, const u32 *b, int pred);
-int __zcc_fcmp64(const u64 *a, const u64 *b, int pred);
-void __zcc_fext(u64 *r, const u32 *a);
-void __zcc_ftrunc(u32 *r, const u64 *a);
-void __zcc_sitof32(u32 *r, const i64 *a);
-void __zcc_uitof32(u32 *r, const u64 *a);
-void __zcc_sitof64(u64 *r, const i64 *a);
-void __zcc_uitof64(u64 *r, const u64 *a);
-void __zcc_f32tosi(i64 *r, const u32 *a);
-void __zcc_f32toui(u64 *r, const u32 *a);
-void __zcc_f64tosi(i64 *r, const u64 *a);
-void __zcc_f64toui(u64 *r, const u64 *a);
-void __zcc_fsqrt32(u32 *r, const u32 *a);
-void __zcc_fsqrt64(u64 *r, const u64 *a);
-void __zcc_fma32(u32 *r, const u32 *a, const u32 *b, const u32 *c);
-void __zcc_fma64(u64 *r, const u64 *a, const u64 *b, const u64 *c);
 
 static float f32(u32 x) { float f; memcpy(&f, &x, 4); return f; }
 static double f64(u64 x) { double d; memcpy(&d, &x, 8); return d; }
