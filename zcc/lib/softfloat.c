@@ -415,7 +415,19 @@ SHARED void sqrt_unp(Unp *r, const Unp *a)
     }
     mh = (u32)(m >> 32);
     ml = (u32)m;
-    for (i = 0; i < 55; i++) {
+    for (i = 0; i < 30; i++) { /* root and remainder still fit 32 bits */
+        u32 trial;
+        reml = (reml << 2) | TOP2(mh);
+        mh = (mh << 2) | TOP2(ml);
+        ml <<= 2;
+        trial = (rootl << 2) | 1;
+        rootl <<= 1;
+        if (reml >= trial) {
+            reml -= trial;
+            rootl |= 1;
+        }
+    }
+    for (; i < 55; i++) {
         u32 th, tl;
         remh = (remh << 2) | TOP2(reml);
         reml = (reml << 2) | TOP2(mh);
