@@ -18,7 +18,7 @@ enum { FracLimbs = 70, DecLimbs = 84 };
 typedef struct {
     uint16_t frac[FracLimbs]; /* the fraction; frac[nfrac-1] holds the bits just below the point */
     int nfrac;
-    int flo;                  /* frac[0..flo-1] are zero */
+    int flo, fhi;             /* frac[0..flo-1] and frac[fhi..nfrac-1] are zero */
     uint16_t dec[DecLimbs];   /* the integer part in base 10000, least significant first */
     int left;                 /* integer digits not read yet */
     int pushed;               /* the first significant digit when read ahead, or -1 */
@@ -35,10 +35,14 @@ static const uint16_t pow10_small[4] = {1, 10, 100, 1000};
 OUT_OF_LINE static unsigned frac_mul(Digits *d, unsigned m)
 {
     uint32_t carry = 0;
-    for (int i = d->flo; i < d->nfrac; i++) {
+    for (int i = d->flo; i < d->fhi; i++) {
         uint32_t v = (uint32_t)d->frac[i] * m + carry;
         d->frac[i] = (uint16_t)v;
         carry = v >> 16;
+    }
+    if (carry && d->fhi < d->nfrac) {
+        d->frac[d->fhi++] = (uint16_t)carry;
+        carry = 0;
     }
     while (d->flo < d->nfrac && d->frac[d->flo] == 0)
         d->flo++;
@@ -88,10 +92,12 @@ OUT_OF_LINE static void digits_init(Digits *d, const uint16_t *m, int e)
     }
     d->frac[q + 4] = (uint16_t)carry;
     set_integer(d, d->frac + n, q + 5 - n);
-    d->nfrac = n;
+    d->nfrac = d->fhi = n;
     d->flo = 0;
     while (d->flo < n && d->frac[d->flo] == 0)
         d->flo++;
+    while (d->fhi > d->flo && d->frac[d->fhi - 1] == 0)
+        d->fhi--;
     d->pushed = -1;
 }
 
