@@ -435,11 +435,13 @@ typedef struct {
     uint64_t hidden; /* the bit above the fraction: the smallest normal number */
     uint64_t inf;
     uint64_t sign;
+    uint64_t carries; /* 64-bit mantissas from here on round up at full precision into the next binade */
 } Format;
 
 static const Format formats[2] = {
-    {52, 1023, 2047, 309, -325, 0x0010000000000000ull, 0x7FF0000000000000ull, 0x8000000000000000ull},
-    {23, 127, 255, 39, -47, 0x00800000, 0x7F800000, 0x80000000},
+    {52, 1023, 2047, 309, -325, 0x0010000000000000ull, 0x7FF0000000000000ull, 0x8000000000000000ull,
+     0xFFFFFFFFFFFFFC00ull},
+    {23, 127, 255, 39, -47, 0x00800000, 0x7F800000, 0x80000000, 0xFFFFFF8000000000ull},
 };
 
 /* The significant digits of a decimal input: from p to end (after the last
@@ -518,29 +520,26 @@ OUT_OF_LINE static uint64_t pack(const Format *f, uint64_t h, int e, int sticky,
 {
     int lead = e + 63, emin = 1 - f->bias;
     int shift = lead >= emin ? 63 - f->mbits : emin - f->mbits - e;
-    *tiny = lead < emin && !(lead == emin - 1 && h >= 0 - ((uint64_t)1 << (62 - f->mbits)));
-    *inexact = 1;
-    if (shift > 64)
-        return 0;
-    uint64_t m = shift == 64 ? 0 : h >> shift;
-    uint64_t rest = shift == 64 ? h : h & (((uint64_t)1 << shift) - 1);
-    uint64_t half = (uint64_t)1 << (shift - 1);
-    *inexact = rest || sticky;
-    if (rest > half || (rest == half && (sticky || (m & 1))))
-        m++;
-    int expf = 0;
-    if (m >= f->hidden) {
-        int ex = e + shift;
-        if (m >= 2 * f->hidden) {
-            m >>= 1;
-            ex++;
-        }
-        expf = ex + f->bias + f->mbits;
-        if (expf >= f->emax)
-            return f->inf;
-        m &= f->hidden - 1;
+    *tiny = lead < emin && !(lead == emin - 1 && h >= f->carries);
+    int round = 0;
+    for (int i = 0; i < shift && (h || round); i++) {
+        sticky |= round;
+        round = (int)h & 1;
+        h >>= 1;
     }
-    return (uint64_t)expf << f->mbits | m;
+    *inexact = round || sticky;
+    h += round && (sticky || (h & 1));
+    if (h < f->hidden)
+        return h;
+    e += shift;
+    if (h >= 2 * f->hidden) {
+        h >>= 1;
+        e++;
+    }
+    int expf = e + f->bias + f->mbits;
+    if (expf >= f->emax)
+        return f->inf;
+    return (uint64_t)expf << f->mbits | (h & (f->hidden - 1));
 }
 
 OUT_OF_LINE static int leading_zeros(uint64_t v)
