@@ -82,10 +82,10 @@ def run_zok(rundir, prog, argv=(), stdin=""):
                           timeout=60)
 
 
-def native_output(src, work):
+def native_output(src, work, argv=()):
     exe = os.path.join(work, "native")
     subprocess.run(["cc", "-w", "-O1", "-o", exe, src, "-lm"], check=True, capture_output=True)
-    return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
+    return subprocess.run([exe, *argv], cwd=work, capture_output=True, timeout=60).stdout
 
 
 def check_portable(name, level):
@@ -215,6 +215,55 @@ def check_example():
         want = b"Hello from C on zok!\nargument 1: one\n"
         if (r.returncode, r.stdout) != (0, want):
             return "status %d, output %r" % (r.returncode, r.stdout)
+        # mandel.c computes in doubles: the same picture and area as natively
+        src = os.path.join(HERE, "..", "..", "examples", "mandel.c")
+        c = compile_c(src, os.path.join(work, "mandel.zok"), "-O2")
+        if c.returncode:
+            return "zcc failed on mandel.c: " + c.stderr
+        r = run_zok(work, "mandel", ["40", "12"])
+        want = native_output(src, work, ["40", "12"])
+        if (r.returncode, r.stdout) != (0, want):
+            return "mandel.c: status %d, output differs from the native build:\n%s" % (
+                r.returncode, first_difference(want, r.stdout))
+    return None
+
+
+# printf and scanf with a format made at run time, in a program with no
+# float or double: the floating conversions are left out, so %g prints as
+# written and %f reads nothing; the same program with one double takes them in.
+NO_FLOAT = r"""#include <stdio.h>
+int main(void)
+{
+    static volatile char g = 'g', f = 'f';  /* no format text the compiler can see */
+    char fmt[4] = {'%', g, '\n', 0}, in[3] = {'%', f, 0};
+    long bits[2] = {0, 0};
+    printf(fmt, 1L, 2L);
+    printf("read %d\n", sscanf("1.5", in, bits));
+    return 0;
+}
+"""
+WITH_FLOAT = "volatile double d = 1.5;\n" + NO_FLOAT.replace("return 0;", "printf(\"%g\\n\", d);\n    return 0;")
+
+
+def check_float_left_out():
+    with tempfile.TemporaryDirectory() as work:
+        sizes = []
+        for name, text in (("nofloat", NO_FLOAT), ("float", WITH_FLOAT)):
+            src = os.path.join(work, name + ".c")
+            with open(src, "w") as f:
+                f.write(text)
+            c = compile_c(src, os.path.join(work, name + ".zok"), "-O2", ["-w"])
+            if c.returncode:
+                return "zcc failed: " + c.stderr
+            sizes.append(os.path.getsize(os.path.join(work, name + ".zok")))
+        r = run_zok(work, "nofloat")
+        if r.stdout != b"%g\nread 0\n":
+            return "output %r" % r.stdout
+        r = run_zok(work, "float")
+        if not r.stdout.endswith(b"\n1.5\n"):
+            return "with a double: output %r" % r.stdout
+        if sizes[0] + 8000 > sizes[1]:
+            return "sizes %d and %d: the floating conversions were not left out" % tuple(sizes)
     return None
 
 
@@ -282,7 +331,8 @@ def main():
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
     jobs.append(("cli --help --version", check_cli, ()))
-    jobs.append(("example hello.c", check_example, ()))
+    jobs.append(("examples hello.c mandel.c", check_example, ()))
+    jobs.append(("floating conversions left out", check_float_left_out, ()))
     if ZDB:
         jobs.append(("map read by zdb", check_map, ()))
     for name, text, want in BAD:

@@ -824,3 +824,7 @@ uint64_t __zc_strto_bits(const char *s, char **end, int single, int *range)
         *end = (char *)p;
     return sign | result;
 }
+
+long (*__zc_float_print)(zc_put_fn put, void *ctx, uint64_t bits, char conv, int flags, int width, int prec) =
+    __zc_put_double;
+uint64_t (*__zc_float_scan)(const char *s, char **end, int single, int *range) = __zc_strto_bits;

@@ -21,4 +21,10 @@ long __zc_put_double(zc_put_fn put, void *ctx, uint64_t bits, char conv, int fla
    Returns the bits (a float's in the low 32); *range is set to 1 on
    overflow or on an inexact tiny result, else 0. */
 uint64_t __zc_strto_bits(const char *s, char **end, int single, int *range);
+
+/* printf's and scanf's way to the two above. zcc sets both to null in a
+   program where no float or double and no floating conversion in a string
+   appears, so that such a program carries none of this code. */
+extern long (*__zc_float_print)(zc_put_fn put, void *ctx, uint64_t bits, char conv, int flags, int width, int prec);
+extern uint64_t (*__zc_float_scan)(const char *s, char **end, int single, int *range);
 #endif

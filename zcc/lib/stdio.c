@@ -527,7 +527,13 @@ static void format(Sink *s, const char *fmt, va_list ap)
             double d = size == 2 ? (double)va_arg(ap, long double) : va_arg(ap, double);
             uint64_t bits;
             memcpy(&bits, &d, sizeof bits);
-            __zc_put_double(sink_write, s, bits, conv, flags, width, prec);
+            if (__zc_float_print) {
+                __zc_float_print(sink_write, s, bits, conv, flags, width, prec);
+            } else {
+                /* no floating point in this program: printed as written */
+                sink_put(s, "%", 1);
+                sink_put(s, &conv, 1);
+            }
             break;
         }
         case '%': sink_put(s, "%", 1); break;
@@ -781,10 +787,10 @@ static int scan(Source *s, const char *fmt, va_list ap)
             continue;
         }
         if (strchr("eEfFgGaA", conv)) {
-            char text[100], *end;
+            char text[100], *end = text;
             int range;
             int ok = scan_float_text(s, text, sizeof text, width);
-            uint64_t bits = __zc_strto_bits(text, &end, size <= 0, &range);
+            uint64_t bits = __zc_float_scan ? __zc_float_scan(text, &end, size <= 0, &range) : 0;
             if (ok <= 0 || end == text)
                 return (ok < 0 && assigned == 0) ? EOF : assigned;
             if (!skip) {
