@@ -3080,12 +3080,39 @@ static void gen_global(LLVMValueRef g)
 
 // ---- Program ----
 
+// Whether this program runs nested (started by another's exec call): the
+// compare flags and the division remainder are 0 when the process starts
+// and are the only registers a nested program gets from its caller as they
+// were, and no instruction but a compare or a division changes them (a
+// compare never leaves the flags at 0). So a program finds both 0 exactly
+// when nothing has compared or divided before it, that is when it is the
+// first program, or when a caller that never compared or divided started it.
+// The library's exit reads __zcc_nested; the compare at the end marks the
+// process so that every program this one starts finds itself nested.
+static void startup_nesting()
+{
+    LLVMValueRef nested = LLVMGetNamedGlobal(Mod, "__zcc_nested");
+    if (nested && !LLVMIsDeclaration(nested)) {
+        Ref at = symref(use_symbol(nested));
+        single("ldalt");
+        moded("st", MODE_DIR, at);
+        single("ult");  // flags & 2: below
+        moded("or", MODE_DIR, at);
+        moded("st", MODE_DIR, at);
+        single("uge");  // flags & 5: equal or above
+        moded("or", MODE_DIR, at);
+        moded("st", MODE_DIR, at);
+    }
+    moded("cmp", MODE_IMM, num(0));
+}
+
 static void gen_startup(LLVMValueRef main_fn)
 {
     std::vector<Item> out;
     Out = &out;
     Depth = 0;
     Frame = 0;
+    startup_nesting();
     // Heap after the data, then main(argc, argv) from the argument frame
     // (slot 0: the array's address, slot 1: argc), then exit(status).
     moded("ldi", MODE_IMM, symref("__zcc_heap"));

@@ -26,6 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = ["-O0", "-O2"]
 
 # name, arguments after the program name, stdin, stdout, stderr, status, files left behind
+# (None: must not exist; text: the file's content), other programs of progs/ built beside it
 CASES = [
     dict(name="widths", stdout=(
         "char 1 short 2 int 2 long 4 llong 8 ptr 2\n"
@@ -46,6 +47,19 @@ CASES = [
          stderr="Assertion failed: argc == 5, file {SRC}, line 11\n", status=134),
     dict(name="machine", stdout=(
         "MACHINE -FF 2\ncoreleft plenty\ndelay 0\nyear ok 1 month ok 1\n951825600 2 59 29\n")),
+    # A C program run by another through exec returns to it with its status;
+    # the first program still ends with its own status and no added newline.
+    dict(name="nested", children=["nestchild"], stdout=(
+        "parent start\n"
+        "child exit[child atexit]\nexit -> 7\n"
+        "child return[child atexit]\nreturn -> 5\n"
+        "child abort\nabort -> 134\n"
+        "child _Exit\n_Exit -> 44\n"
+        "child deepchild return[child atexit]\ngrandchild -> 5;[child atexit]\ndeep -> 11\n"
+        "child.txt: written, never closed\n"
+        "parent endparent atexit\n"), status=3),
+    dict(name="nestchild", argv=["exit"], stdout="child exit[child atexit]", status=7,
+         files={"child.txt": "written, never closed"}),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
 ]
 
@@ -117,6 +131,10 @@ def check_case(case, level):
         c = compile_c(src, prog, level)
         if c.returncode:
             return "zcc failed: " + c.stderr
+        for child in case.get("children", ()):
+            c = compile_c(os.path.join(HERE, "progs", child + ".c"), os.path.join(work, child + ".zok"), level)
+            if c.returncode:
+                return "zcc failed on %s: %s" % (child, c.stderr)
         r = run_zok(work, case["name"], case.get("argv", ()), case.get("stdin", ""))
         out, err = r.stdout.decode("latin-1"), r.stderr.decode("latin-1")
         if out != case["stdout"]:
@@ -130,6 +148,8 @@ def check_case(case, level):
             full = os.path.join(work, path)
             if content is None and os.path.exists(full):
                 return path + " should not exist"
+            if content is not None and (not os.path.exists(full) or open(full).read() != content):
+                return path + " should hold %r" % content
     return None
 
 
