@@ -9,6 +9,7 @@
 
 #include "tools/isa.h"
 
+#include <llvm-c/DebugInfo.h>
 #include <llvm-c/Target.h>
 
 #include <algorithm>
@@ -272,6 +273,17 @@ static int int_width(LLVMTypeRef t)
     return 0;
 }
 
+// {i64, i1}: the result of a 64-bit *.with.overflow intrinsic, 10 bytes in
+// its slot. It lives only between the call and its extractvalues.
+static bool overflow_pair(LLVMTypeRef t)
+{
+    if (LLVMGetTypeKind(t) != LLVMStructTypeKind || LLVMCountStructElementTypes(t) != 2)
+        return false;
+    LLVMTypeRef v = LLVMStructGetTypeAtIndex(t, 0), f = LLVMStructGetTypeAtIndex(t, 1);
+    return LLVMGetTypeKind(v) == LLVMIntegerTypeKind && LLVMGetIntTypeWidth(v) == 64 &&
+           LLVMGetTypeKind(f) == LLVMIntegerTypeKind && LLVMGetIntTypeWidth(f) == 1;
+}
+
 static int type_words(LLVMTypeRef t)
 {
     if (is_float_type(t)) {
@@ -294,7 +306,7 @@ static int type_words(LLVMTypeRef t)
     case LLVMArrayTypeKind: {
         // Kept in the slot in its memory layout.
         long size = (long)LLVMABISizeOfType(TD, t);
-        if (size > 8) {
+        if (size > 8 && !overflow_pair(t)) {
             fail("aggregate values of more than 8 bytes outside memory are not supported");
             return 1;
         }
@@ -1908,7 +1920,39 @@ static void emit_insertvalue(LLVMValueRef inst)
     forget_acc();
 }
 
-// {result, overflow} of the 16-bit *.with.overflow intrinsics.
+// {result, overflow} of an 8-bit *.with.overflow intrinsic: the operation on
+// the operands extended to 16 bits cannot overflow there, and the 8-bit
+// result overflowed when the 16-bit one differs from it extended back.
+static void emit_with_overflow8(LLVMValueRef call, LLVMValueRef a, LLVMValueRef b, bool sgn, const char *opname)
+{
+    auto extend = [&]() {
+        mask_acc(8);
+        if (sgn)
+            sext_acc(8);
+    };
+    int r = Slot[call], t = temp(2);
+    load_acc(b, 0);
+    extend();
+    store_temp(t);
+    load_acc(a, 0);
+    extend();
+    op(opname, frame_opnd(t));
+    store_temp(t);
+    op("stb", frame_opnd(r));
+    if (sgn) {
+        extend();
+        op("cmp", frame_opnd(t));
+        single("not");
+    } else {
+        moded("and", MODE_IMM, num(0xFF00));
+        single("not");
+        single("not");
+    }
+    op("stb", frame_opnd(r + 1));
+    forget_acc();
+}
+
+// {result, overflow} of the *.with.overflow intrinsics.
 static void emit_with_overflow(LLVMValueRef call, const std::string &name)
 {
     if (!has_slot(call))
@@ -1917,6 +1961,14 @@ static void emit_with_overflow(LLVMValueRef call, const std::string &name)
     bool mul = name.find("mul") != std::string::npos, sub = name.find("sub") != std::string::npos;
     bool sgn = name.compare(5, 1, "s") == 0;
     int width = int_width(LLVMTypeOf(a));
+    if (width == 8)
+        return emit_with_overflow8(call, a, b, sgn, mul ? "mul" : sub ? "sub" : "add");
+    if (width == 64) {
+        // C helpers: void __zcc_<op>o64(result address, &a, &b).
+        std::string helper = "__zcc_" + name.substr(5, 4) + "o64";
+        call_helper(helper.c_str(), call, {a, b}, -1);
+        return;
+    }
     if ((width == 16 && sgn && mul) || width == 32) {
         // C helpers: void __zcc_<op>o<width>(result address, a, b).
         std::string helper = "__zcc_" + name.substr(5, 4) + "o" + std::to_string(width);
@@ -2151,6 +2203,31 @@ static void emit_va_arg(LLVMValueRef inst)
     op("st", mem_opnd(ap, 0));
 }
 
+// Bits reversed: each word reversed by the run-time helper, the words in
+// the opposite order; an 8-bit value is the high byte of its word reversed.
+static void emit_bitreverse(LLVMValueRef call)
+{
+    if (!has_slot(call))
+        return;
+    LLVMValueRef fn = LLVMGetNamedFunction(Mod, "__zcc_brev16");
+    if (!fn || LLVMIsDeclaration(fn)) {
+        fail("the run-time helper __zcc_brev16 is missing (is the C library linked?)");
+        return;
+    }
+    LLVMValueRef a = LLVMGetOperand(call, 0);
+    int n = value_words(call), width = int_width(LLVMTypeOf(a));
+    for (int w = 0; w < n; w++) {
+        push_word(a, n - 1 - w);
+        single("call", symref(use_symbol(fn)));
+        addsp(2);
+        if (width == 8)
+            moded("shr", MODE_IMM, num(8));
+        else if (width == 1)
+            moded("shr", MODE_IMM, num(15));
+        store_acc(call, w);
+    }
+}
+
 static void emit_intrinsic(LLVMValueRef call, const std::string &name)
 {
     auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
@@ -2224,7 +2301,7 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         emit_with_overflow(call, name);
         return;
     }
-    if (is("llvm.bswap.") && value_words(call) <= 2) {
+    if (is("llvm.bswap.")) {
         if (!has_slot(call))
             return;
         // Bytes swapped in each word, and the words swapped.
@@ -2241,9 +2318,10 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         }
         return;
     }
-    if ((is("llvm.ctpop.") || is("llvm.ctlz.") || is("llvm.cttz.")) && value_words(call) <= 2) {
+    if (is("llvm.ctpop.") || is("llvm.ctlz.") || is("llvm.cttz.")) {
         // Run-time helpers in C: unsigned argument, count in ACC.
-        std::string helper = "__zcc_" + name.substr(5, 4) + (value_words(call) == 2 ? "32" : "16");
+        static const char *const Suffix[] = {"16", "16", "32", "64", "64"};
+        std::string helper = "__zcc_" + name.substr(5, 4) + Suffix[value_words(call)];
         LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
         if (!fn || LLVMIsDeclaration(fn)) {
             fail("the run-time helper " + helper + " is missing (is the C library linked?)");
@@ -2273,6 +2351,10 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
             single("clr");
             store_acc(call, w);
         }
+        return;
+    }
+    if (is("llvm.bitreverse.")) {
+        emit_bitreverse(call);
         return;
     }
     if (is("llvm.trap") || is("llvm.debugtrap")) {
@@ -3130,8 +3212,84 @@ static void gen_startup(LLVMValueRef main_fn)
     Prog->code.insert(Prog->code.end(), out.begin(), out.end());
 }
 
+// fshl(a, b, c) (the optimiser's rotates and double shifts): a when c % w is
+// 0, else a << s | b >> (w - s); fshr is b, else b >> s | a << (w - s).
+static LLVMValueRef build_funnel_shift(LLVMBuilderRef bld, LLVMValueRef call, bool left)
+{
+    LLVMTypeRef t = LLVMTypeOf(call);
+    unsigned w = LLVMGetIntTypeWidth(t);
+    LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
+    LLVMValueRef s = LLVMBuildAnd(bld, LLVMGetOperand(call, 2), LLVMConstInt(t, w - 1, 0), "");
+    if (LLVMIsAConstantInt(s) && LLVMConstIntGetZExtValue(s) == 0)
+        return left ? a : b;
+    LLVMValueRef rest = LLVMBuildSub(bld, LLVMConstInt(t, w, 0), s, "");
+    LLVMValueRef hi = LLVMBuildShl(bld, a, left ? s : rest, "");
+    LLVMValueRef lo = LLVMBuildLShr(bld, b, left ? rest : s, "");
+    LLVMValueRef r = LLVMBuildOr(bld, hi, lo, "");
+    if (LLVMIsAConstantInt(s))
+        return r;
+    LLVMValueRef zero = LLVMBuildICmp(bld, LLVMIntEQ, s, LLVMConstInt(t, 0, 0), "");
+    return LLVMBuildSelect(bld, zero, left ? a : b, r, "");
+}
+
+// Saturating add and subtract (the optimiser makes them of "a > b ? a - b :
+// 0" and the like): the plain result unless it overflowed, else the limit
+// on the side of the overflow.
+static LLVMValueRef build_saturating(LLVMBuilderRef bld, LLVMValueRef call, bool sgn, bool sub)
+{
+    LLVMTypeRef t = LLVMTypeOf(call);
+    unsigned w = LLVMGetIntTypeWidth(t);
+    LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
+    LLVMValueRef r = sub ? LLVMBuildSub(bld, a, b, "") : LLVMBuildAdd(bld, a, b, "");
+    LLVMValueRef zero = LLVMConstInt(t, 0, 0);
+    if (!sgn) {
+        LLVMValueRef over = LLVMBuildICmp(bld, LLVMIntULT, sub ? a : r, sub ? b : a, "");
+        return LLVMBuildSelect(bld, over, sub ? zero : LLVMConstAllOnes(t), r, "");
+    }
+    // add: (a ^ r) & (b ^ r) < 0; sub: (a ^ b) & (a ^ r) < 0. The limit is
+    // MAX for a >= 0 and MIN below: (a >> (w - 1)) ^ MAX.
+    LLVMValueRef x = LLVMBuildXor(bld, a, sub ? b : r, ""), y = LLVMBuildXor(bld, sub ? a : b, r, "");
+    LLVMValueRef over = LLVMBuildICmp(bld, LLVMIntSLT, LLVMBuildAnd(bld, x, y, ""), zero, "");
+    LLVMValueRef max = LLVMConstLShr(LLVMConstAllOnes(t), LLVMConstInt(t, 1, 0));
+    LLVMValueRef limit = LLVMBuildXor(bld, LLVMBuildAShr(bld, a, LLVMConstInt(t, w - 1, 0), ""), max, "");
+    return LLVMBuildSelect(bld, over, limit, r, "");
+}
+
+// Intrinsics that are short sequences of plain operations become them
+// before code is made, so they work at every width the back end has.
+static void lower_to_plain_ops(LLVMModuleRef module)
+{
+    LLVMBuilderRef bld = LLVMCreateBuilderInContext(LLVMGetModuleContext(module));
+    for (LLVMValueRef fn = LLVMGetFirstFunction(module); fn; fn = LLVMGetNextFunction(fn))
+        for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb)) {
+            LLVMValueRef next;
+            for (LLVMValueRef inst = LLVMGetFirstInstruction(bb); inst; inst = next) {
+                next = LLVMGetNextInstruction(inst);
+                if (!LLVMIsACallInst(inst) || LLVMGetTypeKind(LLVMTypeOf(inst)) != LLVMIntegerTypeKind)
+                    continue;  // vectors are refused as such later
+                LLVMValueRef callee = LLVMGetCalledValue(inst);
+                std::string name = LLVMIsAFunction(callee) ? value_name(callee) : "";
+                auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
+                LLVMPositionBuilderBefore(bld, inst);
+                LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
+                LLVMValueRef r = nullptr;
+                if (is("llvm.fshl.") || is("llvm.fshr."))
+                    r = build_funnel_shift(bld, inst, is("llvm.fshl."));
+                else if (is("llvm.uadd.sat.") || is("llvm.usub.sat.") || is("llvm.sadd.sat.") ||
+                         is("llvm.ssub.sat."))
+                    r = build_saturating(bld, inst, name[5] == 's', name[6] == 's');
+                if (!r)
+                    continue;
+                LLVMReplaceAllUsesWith(inst, r);
+                LLVMInstructionEraseFromParent(inst);
+            }
+        }
+    LLVMDisposeBuilder(bld);
+}
+
 bool generate_program(LLVMModuleRef module, Program &prog, bool line_info)
 {
+    lower_to_plain_ops(module);
     Mod = module;
     TD = LLVMGetModuleDataLayout(module);
     Prog = &prog;
