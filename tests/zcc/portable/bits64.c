@@ -39,6 +39,17 @@ static uint32_t rol32(uint32_t x, unsigned n) { return (x << (n & 31)) | (x >> (
 static uint32_t ror32(uint32_t x, unsigned n) { return (x >> (n & 31)) | (x << (-n & 31)); }
 static uint16_t rol16(uint16_t x, unsigned n) { return (uint16_t)((x << (n & 15)) | (x >> (-n & 15))); }
 static uint8_t rol8(uint8_t x, unsigned n) { return (uint8_t)((x << (n & 7)) | (x >> (-n & 7))); }
+#ifdef __clang__
+#define ROTL64(x, n) __builtin_rotateleft64(x, n)
+#define ROTR32(x, n) __builtin_rotateright32(x, n)
+#define ROTL16(x, n) __builtin_rotateleft16(x, n)
+#define ROTR8(x, n) __builtin_rotateright8(x, n)
+#else
+#define ROTL64(x, n) rol64(x, n)
+#define ROTR32(x, n) ror32(x, n)
+#define ROTL16(x, n) rol16(x, n)
+#define ROTR8(x, n) ((uint8_t)((x) >> ((n) & 7) | (x) << (-(n) & 7)))
+#endif
 /* A double-width shift: the high word of (hi:lo) << n. */
 static uint64_t shld64(uint64_t hi, uint64_t lo, unsigned n)
 {
@@ -82,6 +93,9 @@ static void rotates(void)
                    (unsigned)rol16((uint16_t)v, n), (unsigned)rol8((uint8_t)(v >> 8), n),
                    (unsigned long long)shld64(v, V[(i + 1) % N], n),
                    (unsigned long)shrd32((uint32_t)v, (uint32_t)(v >> 32), n));
+            uint8_t b = (uint8_t)v;
+            printf("  builtins %llx %lx %x %x\n", (unsigned long long)ROTL64(v, n),
+                   (unsigned long)ROTR32((uint32_t)v, n), (unsigned)ROTL16((uint16_t)v, n), (unsigned)ROTR8(b, n));
         }
     /* Constant counts, as in hash functions. */
     uint64_t h = 0x9E3779B97F4A7C15ULL;
