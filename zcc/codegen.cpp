@@ -3255,6 +3255,94 @@ static LLVMValueRef build_saturating(LLVMBuilderRef bld, LLVMValueRef call, bool
     return LLVMBuildSelect(bld, over, limit, r, "");
 }
 
+// Constant expressions on addresses: the back end folds an address plus or
+// minus a number (and casts and element offsets of it) into the program's
+// relocations; any other arithmetic on an address, such as "(unsigned)&a[1]
+// % 4" or "(unsigned long long)&g", is only known once the program is laid
+// out, so it becomes instructions that compute it at run time.
+static bool has_global(LLVMValueRef c)
+{
+    if (LLVMIsAGlobalValue(c))
+        return true;
+    if (!LLVMIsAConstantExpr(c))
+        return false;
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        if (has_global(LLVMGetOperand(c, i)))
+            return true;
+    return false;
+}
+
+static bool needs_run_time(LLVMValueRef c)
+{
+    if (!LLVMIsAConstantExpr(c) || !has_global(c))
+        return false;
+    LLVMTypeKind k = LLVMGetTypeKind(LLVMTypeOf(c));
+    if (k != LLVMIntegerTypeKind && k != LLVMPointerTypeKind)
+        return false;
+    LLVMOpcode opc = LLVMGetConstOpcode(c);
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        if (needs_run_time(LLVMGetOperand(c, i)))
+            return true;
+    switch (opc) {
+    case LLVMGetElementPtr:
+    case LLVMBitCast:
+    case LLVMAddrSpaceCast:
+    case LLVMPtrToInt:
+    case LLVMIntToPtr: return false;
+    case LLVMAdd: return has_global(LLVMGetOperand(c, 0)) && has_global(LLVMGetOperand(c, 1));
+    case LLVMSub: return has_global(LLVMGetOperand(c, 1));
+    case LLVMICmp: return LLVMGetICmpPredicate(c) != LLVMIntEQ && LLVMGetICmpPredicate(c) != LLVMIntNE;
+    default: return true;
+    }
+}
+
+// The builder folds operations on constants back into constant
+// expressions, so each is built on a stand-in (a freeze of its first
+// operand) that is then replaced by the operand itself.
+static LLVMValueRef run_time_value(LLVMBuilderRef bld, LLVMValueRef c)
+{
+    if (!needs_run_time(c))
+        return c;
+    LLVMOpcode opc = LLVMGetConstOpcode(c);
+    std::vector<LLVMValueRef> ops;
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        ops.push_back(run_time_value(bld, LLVMGetOperand(c, i)));
+    LLVMValueRef stand = LLVMBuildFreeze(bld, ops[0], ""), r;
+    if (opc == LLVMICmp)
+        r = LLVMBuildICmp(bld, LLVMGetICmpPredicate(c), stand, ops[1], "");
+    else if (opc == LLVMSelect)
+        r = LLVMBuildSelect(bld, stand, ops[1], ops[2], "");
+    else if (opc == LLVMTrunc || opc == LLVMZExt || opc == LLVMSExt || opc == LLVMPtrToInt || opc == LLVMIntToPtr ||
+             opc == LLVMBitCast || opc == LLVMAddrSpaceCast)
+        r = LLVMBuildCast(bld, opc, stand, LLVMTypeOf(c), "");
+    else if (opc >= LLVMAdd && opc <= LLVMXor && ops.size() == 2)
+        r = LLVMBuildBinOp(bld, opc, stand, ops[1], "");
+    else
+        r = nullptr;  // refused later as before
+    if (!r || !LLVMIsAInstruction(r)) {
+        LLVMInstructionEraseFromParent(stand);
+        return c;
+    }
+    LLVMSetOperand(r, 0, ops[0]);
+    LLVMInstructionEraseFromParent(stand);
+    return r;
+}
+
+static void compute_addresses_at_run_time(LLVMBuilderRef bld, LLVMValueRef inst)
+{
+    for (int i = 0; i < LLVMGetNumOperands(inst); i++) {
+        LLVMValueRef c = LLVMGetOperand(inst, i);
+        if (!needs_run_time(c))
+            continue;
+        if (LLVMIsAPHINode(inst))
+            LLVMPositionBuilderBefore(bld, LLVMGetBasicBlockTerminator(LLVMGetIncomingBlock(inst, (unsigned)i)));
+        else
+            LLVMPositionBuilderBefore(bld, inst);
+        LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
+        LLVMSetOperand(inst, (unsigned)i, run_time_value(bld, c));
+    }
+}
+
 // Intrinsics that are short sequences of plain operations become them
 // before code is made, so they work at every width the back end has.
 static void lower_to_plain_ops(LLVMModuleRef module)
@@ -3265,6 +3353,7 @@ static void lower_to_plain_ops(LLVMModuleRef module)
             LLVMValueRef next;
             for (LLVMValueRef inst = LLVMGetFirstInstruction(bb); inst; inst = next) {
                 next = LLVMGetNextInstruction(inst);
+                compute_addresses_at_run_time(bld, inst);
                 if (!LLVMIsACallInst(inst) || LLVMGetTypeKind(LLVMTypeOf(inst)) != LLVMIntegerTypeKind)
                     continue;  // vectors are refused as such later
                 LLVMValueRef callee = LLVMGetCalledValue(inst);
