@@ -3328,18 +3328,28 @@ static LLVMValueRef run_time_value(LLVMBuilderRef bld, LLVMValueRef c)
     return r;
 }
 
+// A phi's operand is computed at the end of the block it comes from (once
+// for a block that reaches the phi by several edges).
 static void compute_addresses_at_run_time(LLVMBuilderRef bld, LLVMValueRef inst)
 {
+    bool phi = LLVMIsAPHINode(inst) != nullptr;
+    std::vector<std::pair<LLVMBasicBlockRef, LLVMValueRef>> done;
     for (int i = 0; i < LLVMGetNumOperands(inst); i++) {
-        LLVMValueRef c = LLVMGetOperand(inst, i);
+        LLVMValueRef c = LLVMGetOperand(inst, i), v = nullptr;
         if (!needs_run_time(c))
             continue;
-        if (LLVMIsAPHINode(inst))
-            LLVMPositionBuilderBefore(bld, LLVMGetBasicBlockTerminator(LLVMGetIncomingBlock(inst, (unsigned)i)));
-        else
-            LLVMPositionBuilderBefore(bld, inst);
-        LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
-        LLVMSetOperand(inst, (unsigned)i, run_time_value(bld, c));
+        LLVMBasicBlockRef from = phi ? LLVMGetIncomingBlock(inst, (unsigned)i) : nullptr;
+        for (auto &d : done)
+            if (d.first == from)
+                v = d.second;
+        if (!v) {
+            LLVMPositionBuilderBefore(bld, phi ? LLVMGetBasicBlockTerminator(from) : inst);
+            LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
+            v = run_time_value(bld, c);
+            if (phi)
+                done.push_back({from, v});
+        }
+        LLVMSetOperand(inst, (unsigned)i, v);
     }
 }
 
