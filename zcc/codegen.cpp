@@ -3709,6 +3709,316 @@ static void compute_addresses_at_run_time(LLVMBuilderRef bld, LLVMValueRef inst)
     }
 }
 
+// ---- Integers of odd widths ----
+//
+// clang checks __builtin_*_overflow on operands of mixed signedness in one
+// bit more than the widest (17 or 33 bits), and the optimiser narrows some
+// values to odd widths. Such a value of M bits is carried in the next width
+// the machine has (W = 16, 32 or 64, M < W), sign-extended from bit M - 1:
+// comparisons, signed and unsigned, then work unchanged on the wide value,
+// bitwise operations keep the form, and the other operations are done at W
+// and brought back to it. A function using them in any other way is left
+// as it is (and refused as before).
+
+static bool odd_int(LLVMTypeRef t)
+{
+    if (LLVMGetTypeKind(t) != LLVMIntegerTypeKind)
+        return false;
+    unsigned w = LLVMGetIntTypeWidth(t);
+    return w != 1 && w != 8 && w != 16 && w != 32 && w < 64;
+}
+
+static bool odd_overflow_call(LLVMValueRef v)
+{
+    if (!LLVMIsACallInst(v) || !LLVMIsAFunction(LLVMGetCalledValue(v)))
+        return false;
+    std::string name = value_name(LLVMGetCalledValue(v));
+    return name.find(".with.overflow.") != std::string::npos && name.compare(0, 5, "llvm.") == 0 &&
+           odd_int(LLVMTypeOf(LLVMGetOperand(v, 0)));
+}
+
+static unsigned carried_width(unsigned m) { return m < 16 ? 16 : m < 32 ? 32 : 64; }
+
+struct OddWidths {
+    LLVMModuleRef mod;
+    LLVMBuilderRef bld;
+    std::unordered_map<LLVMValueRef, LLVMValueRef> wide;  // odd value -> carried form
+    std::vector<LLVMValueRef> gone;                       // replaced instructions
+};
+
+// Whether every odd-width value of the function is one this pass carries.
+static bool odd_widths_handled(LLVMValueRef fn, bool &any)
+{
+    any = false;
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb))
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i)) {
+            bool odd = odd_int(LLVMTypeOf(i));
+            if (odd_overflow_call(i)) {
+                any = true;
+                for (LLVMUseRef u = LLVMGetFirstUse(i); u; u = LLVMGetNextUse(u))
+                    if (!LLVMIsAExtractValueInst(LLVMGetUser(u)))
+                        return false;
+                continue;
+            }
+            bool odd_operand = false;
+            for (int k = 0; k < LLVMGetNumOperands(i); k++) {
+                LLVMValueRef o = LLVMGetOperand(i, k);
+                if (!odd_int(LLVMTypeOf(o)))
+                    continue;
+                odd_operand = true;
+                if (!LLVMIsAInstruction(o) && !LLVMIsAConstantInt(o))
+                    return false;
+            }
+            if (!odd && !odd_operand)
+                continue;
+            any = true;
+            switch (LLVMGetInstructionOpcode(i)) {
+            case LLVMSExt:
+            case LLVMZExt:
+            case LLVMTrunc:
+            case LLVMAdd:
+            case LLVMSub:
+            case LLVMMul:
+            case LLVMAnd:
+            case LLVMOr:
+            case LLVMXor:
+            case LLVMShl:
+            case LLVMLShr:
+            case LLVMAShr:
+            case LLVMUDiv:
+            case LLVMSDiv:
+            case LLVMURem:
+            case LLVMSRem:
+            case LLVMSelect:
+            case LLVMPHI:
+            case LLVMICmp: break;
+            case LLVMExtractValue:
+                if (odd_overflow_call(LLVMGetOperand(i, 0)))
+                    break;
+                return false;
+            default: return false;
+            }
+        }
+    return true;
+}
+
+static LLVMValueRef odd_to_wide(OddWidths &ow, LLVMValueRef v);
+
+static LLVMModuleRef CurModule;  // the module widen_odd_integers works on
+
+static LLVMTypeRef int_type(unsigned w) { return LLVMIntTypeInContext(LLVMGetModuleContext(CurModule), w); }
+
+// The carried form of a W-bit value holding M significant bits.
+static LLVMValueRef sign_form(LLVMBuilderRef bld, LLVMValueRef v, unsigned m)
+{
+    unsigned w = LLVMGetIntTypeWidth(LLVMTypeOf(v));
+    LLVMValueRef k = LLVMConstInt(LLVMTypeOf(v), w - m, 0);
+    return LLVMBuildAShr(bld, LLVMBuildShl(bld, v, k, ""), k, "");
+}
+
+static LLVMValueRef zero_form(LLVMBuilderRef bld, LLVMValueRef v, unsigned m)
+{
+    return LLVMBuildAnd(bld, v, LLVMConstInt(LLVMTypeOf(v), (1ULL << m) - 1, 0), "");
+}
+
+static LLVMValueRef resize(LLVMBuilderRef bld, LLVMValueRef v, unsigned to, bool sgn)
+{
+    unsigned from = LLVMGetIntTypeWidth(LLVMTypeOf(v));
+    if (to == from)
+        return v;
+    if (to < from)
+        return LLVMBuildTrunc(bld, v, int_type(to), "");
+    return sgn ? LLVMBuildSExt(bld, v, int_type(to), "") : LLVMBuildZExt(bld, v, int_type(to), "");
+}
+
+// An operand as a value of `w` bits: the carried form of an odd one (zero
+// extended from its width when `zero`), an ordinary one extended.
+static LLVMValueRef operand_at(OddWidths &ow, LLVMValueRef v, unsigned w, bool zero)
+{
+    LLVMTypeRef t = LLVMTypeOf(v);
+    if (!odd_int(t))
+        return resize(ow.bld, v, w, !zero);
+    LLVMValueRef c = odd_to_wide(ow, v);
+    if (zero)
+        c = zero_form(ow.bld, c, LLVMGetIntTypeWidth(t));
+    return resize(ow.bld, c, w, !zero);
+}
+
+// {value, flag} of an overflow check at M bits, done at W bits (where an
+// add or subtract cannot overflow, and a multiply is checked at W too).
+static void odd_overflow(OddWidths &ow, LLVMValueRef call)
+{
+    std::string name = value_name(LLVMGetCalledValue(call));
+    bool sgn = name[5] == 's';
+    std::string what = name.substr(6, 3);
+    unsigned m = LLVMGetIntTypeWidth(LLVMTypeOf(LLVMGetOperand(call, 0))), w = carried_width(m);
+    LLVMValueRef a = odd_to_wide(ow, LLVMGetOperand(call, 0)), b = odd_to_wide(ow, LLVMGetOperand(call, 1));
+    LLVMPositionBuilderBefore(ow.bld, call);
+    LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(call));
+    if (!sgn) {
+        a = zero_form(ow.bld, a, m);
+        b = zero_form(ow.bld, b, m);
+    }
+    LLVMValueRef r, flag;
+    if (what == "mul") {
+        std::string base = sgn ? "llvm.smul.with.overflow" : "llvm.umul.with.overflow";
+        unsigned id = LLVMLookupIntrinsicID(base.c_str(), base.size());
+        LLVMTypeRef wt = int_type(w);
+        LLVMValueRef fn = LLVMGetIntrinsicDeclaration(ow.mod, id, &wt, 1);
+        LLVMValueRef args[2] = {a, b};
+        LLVMValueRef pair = LLVMBuildCall2(ow.bld, LLVMIntrinsicGetType(LLVMGetModuleContext(ow.mod), id, &wt, 1), fn,
+                                           args, 2, "");
+        r = LLVMBuildExtractValue(ow.bld, pair, 0, "");
+        flag = LLVMBuildExtractValue(ow.bld, pair, 1, "");
+    } else {
+        r = what == "add" ? LLVMBuildAdd(ow.bld, a, b, "") : LLVMBuildSub(ow.bld, a, b, "");
+        flag = LLVMConstInt(LLVMInt1TypeInContext(LLVMGetModuleContext(ow.mod)), 0, 0);
+    }
+    LLVMValueRef value = sign_form(ow.bld, r, m);
+    LLVMValueRef outside = sgn ? LLVMBuildICmp(ow.bld, LLVMIntNE, r, value, "")
+                               : LLVMBuildICmp(ow.bld, LLVMIntNE, r, zero_form(ow.bld, r, m), "");
+    flag = LLVMBuildOr(ow.bld, flag, outside, "");
+    std::vector<LLVMValueRef> users;
+    for (LLVMUseRef u = LLVMGetFirstUse(call); u; u = LLVMGetNextUse(u))
+        users.push_back(LLVMGetUser(u));
+    for (LLVMValueRef x : users) {
+        unsigned idx = *LLVMGetIndices(x);
+        ow.wide[x] = value;
+        if (idx == 1) {
+            LLVMReplaceAllUsesWith(x, flag);
+            ow.wide.erase(x);
+        }
+        ow.gone.push_back(x);
+    }
+    ow.gone.push_back(call);
+}
+
+static LLVMValueRef odd_to_wide(OddWidths &ow, LLVMValueRef v)
+{
+    auto it = ow.wide.find(v);
+    if (it != ow.wide.end())
+        return it->second;
+    unsigned m = LLVMGetIntTypeWidth(LLVMTypeOf(v)), w = carried_width(m);
+    if (LLVMIsAConstantInt(v))
+        return LLVMConstInt(int_type(w), (unsigned long long)LLVMConstIntGetSExtValue(v), 1);
+    if (LLVMIsAExtractValueInst(v)) {
+        odd_overflow(ow, LLVMGetOperand(v, 0));
+        return ow.wide[v];
+    }
+    LLVMOpcode opc = LLVMGetInstructionOpcode(v);
+    LLVMValueRef r;
+    if (opc == LLVMPHI) {
+        LLVMPositionBuilderBefore(ow.bld, v);
+        r = LLVMBuildPhi(ow.bld, int_type(w), "");
+        ow.wide[v] = r;
+        ow.gone.push_back(v);
+        for (unsigned k = 0; k < LLVMCountIncoming(v); k++) {
+            LLVMValueRef in = odd_to_wide(ow, LLVMGetIncomingValue(v, k));
+            LLVMBasicBlockRef from = LLVMGetIncomingBlock(v, k);
+            LLVMAddIncoming(r, &in, &from, 1);
+        }
+        return r;
+    }
+    // Operands first: making them moves the builder.
+    std::vector<LLVMValueRef> ops;
+    bool zero = opc == LLVMLShr || opc == LLVMUDiv || opc == LLVMURem;
+    for (int k = 0; k < LLVMGetNumOperands(v); k++) {
+        LLVMValueRef o = LLVMGetOperand(v, k);
+        LLVMValueRef c = odd_int(LLVMTypeOf(o)) ? odd_to_wide(ow, o) : o;
+        ops.push_back(opc == LLVMZExt || opc == LLVMSExt ? o : c);
+    }
+    LLVMPositionBuilderBefore(ow.bld, v);
+    LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(v));
+    switch (opc) {
+    case LLVMSExt:
+    case LLVMZExt: r = operand_at(ow, ops[0], w, opc == LLVMZExt); break;
+    case LLVMTrunc: r = sign_form(ow.bld, resize(ow.bld, ops[0], w, false), m); break;
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMAShr:
+    case LLVMSDiv:
+    case LLVMSRem: r = LLVMBuildBinOp(ow.bld, opc, ops[0], ops[1], ""); break;
+    case LLVMSelect: r = LLVMBuildSelect(ow.bld, ops[0], ops[1], ops[2], ""); break;
+    default:
+        if (zero) {
+            ops[0] = zero_form(ow.bld, ops[0], m);
+            ops[1] = zero_form(ow.bld, ops[1], m);
+        }
+        r = sign_form(ow.bld, LLVMBuildBinOp(ow.bld, opc, ops[0], ops[1], ""), m);
+        break;
+    }
+    if (opc == LLVMAShr || opc == LLVMSDiv || opc == LLVMSRem)
+        r = sign_form(ow.bld, r, m);
+    ow.wide[v] = r;
+    ow.gone.push_back(v);
+    return r;
+}
+
+// An ordinary instruction with odd operands: the same on their carried forms.
+static void odd_user(OddWidths &ow, LLVMValueRef i)
+{
+    LLVMOpcode opc = LLVMGetInstructionOpcode(i);
+    if (opc == LLVMExtractValue || opc == LLVMPHI || opc == LLVMSelect)
+        return;  // done with their overflow call, or odd themselves
+    LLVMValueRef a = LLVMGetOperand(i, 0);
+    unsigned to = int_width(LLVMTypeOf(i));
+    LLVMValueRef r;
+    if (opc == LLVMICmp) {
+        LLVMValueRef x = odd_to_wide(ow, a), y = odd_to_wide(ow, LLVMGetOperand(i, 1));
+        LLVMPositionBuilderBefore(ow.bld, i);
+        LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(i));
+        r = LLVMBuildICmp(ow.bld, LLVMGetICmpPredicate(i), x, y, "");
+    } else {
+        LLVMValueRef x = odd_to_wide(ow, a);
+        LLVMPositionBuilderBefore(ow.bld, i);
+        LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(i));
+        if (opc == LLVMZExt)
+            x = zero_form(ow.bld, x, LLVMGetIntTypeWidth(LLVMTypeOf(a)));
+        r = resize(ow.bld, x, to, opc != LLVMZExt);
+    }
+    LLVMReplaceAllUsesWith(i, r);
+    ow.gone.push_back(i);
+}
+
+static void widen_odd_integers(LLVMModuleRef module)
+{
+    OddWidths ow;
+    ow.mod = module;
+    CurModule = module;
+    ow.bld = LLVMCreateBuilderInContext(LLVMGetModuleContext(module));
+    for (LLVMValueRef fn = LLVMGetFirstFunction(module); fn; fn = LLVMGetNextFunction(fn)) {
+        bool any;
+        if (!odd_widths_handled(fn, any) || !any)
+            continue;
+        ow.wide.clear();
+        ow.gone.clear();
+        std::vector<LLVMValueRef> work;
+        for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb))
+            for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i))
+                work.push_back(i);
+        for (LLVMValueRef i : work) {
+            if (odd_overflow_call(i)) {
+                if (std::find(ow.gone.begin(), ow.gone.end(), i) == ow.gone.end())
+                    odd_overflow(ow, i);
+                continue;
+            }
+            bool odd_operand = false;
+            for (int k = 0; k < LLVMGetNumOperands(i); k++)
+                odd_operand |= odd_int(LLVMTypeOf(LLVMGetOperand(i, k)));
+            if (odd_int(LLVMTypeOf(i)))
+                odd_to_wide(ow, i);
+            else if (odd_operand)
+                odd_user(ow, i);
+        }
+        for (LLVMValueRef g : ow.gone)
+            LLVMReplaceAllUsesWith(g, LLVMGetUndef(LLVMTypeOf(g)));
+        for (LLVMValueRef g : ow.gone)
+            LLVMInstructionEraseFromParent(g);
+    }
+    LLVMDisposeBuilder(ow.bld);
+}
+
 // Intrinsics that are short sequences of plain operations become them
 // before code is made, so they work at every width the back end has.
 static void lower_to_plain_ops(LLVMModuleRef module)
@@ -3744,6 +4054,7 @@ static void lower_to_plain_ops(LLVMModuleRef module)
 
 bool generate_program(LLVMModuleRef module, Program &prog, bool line_info)
 {
+    widen_odd_integers(module);
     lower_to_plain_ops(module);
     Mod = module;
     TD = LLVMGetModuleDataLayout(module);

@@ -78,9 +78,10 @@ BAD = [
     ("atomic", "int x;\nint main(void) { return __atomic_fetch_add(&x, 1, 0); }\n", "atomic operations are not supported"),
     ("toobig", "char a[33000], b[32000];\nint main(void) { return a[1] + b[2]; }\n",
      "does not fit"),
-    # Mixed signedness makes clang check the overflow one bit wider.
-    ("mixedovf", "int main(int argc, char **argv) {\n  int r;\n  return __builtin_add_overflow(argc, 40000u, &r);\n}\n",
-     "bad.c:3: error: integers of 17 bits are not supported"),
+    # Mixed signedness at 64 bits makes clang check the overflow in 65 bits.
+    ("mixedovf64", "int main(int argc, char **argv) {\n  long long r;\n"
+     "  return __builtin_add_overflow((long long)argc, 1ull << 63, &r);\n}\n",
+     "bad.c:3: error: integers of 65 bits are not supported"),
     ("vla", "#include <stdio.h>\nint main(int argc, char **argv) {\n  char buf[argc * 10];\n"
      "  buf[0] = 0;\n  return printf(\"%s\", buf);\n}\n", "variable-length arrays are not supported"),
 ]
