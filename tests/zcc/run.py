@@ -10,6 +10,8 @@ real zok; their output, standard error, exit status and files are checked.
   with the expected results in the table CASES below.
 - BAD: input zcc must refuse with status 1 and one clear message.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
+- ir/: operations on integers of odd widths, written as LLVM text (C gives
+  few of them): their results as LLVM defines them.
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
   keeps them): their -O0 and -O2 builds must print the same.
 """
@@ -240,6 +242,68 @@ def check_example():
     return None
 
 
+def odd_width_expected():
+    """What tests/zcc/ir/oddwidths.c prints, from LLVM's rules for integers of
+    M bits (two's complement, results cut to M bits)."""
+    def cut(v, m):
+        return v & ((1 << m) - 1)
+
+    def signed(v, m):
+        v = cut(v, m)
+        return v - (1 << m) if v >> (m - 1) else v
+
+    def op(name, x, y, m):
+        ux, uy, sx, sy = cut(x, m), cut(y, m), signed(x, m), signed(y, m)
+        quot = abs(sx) // abs(sy) * (1 if (sx < 0) == (sy < 0) else -1) if sy else 0
+        return cut({"add": ux + uy, "sub": ux - uy, "mul": ux * uy, "and": ux & uy, "or": ux | uy,
+                    "xor": ux ^ uy, "shl": ux << uy, "lshr": ux >> uy, "ashr": sx >> uy,
+                    "udiv": ux // uy if uy else 0, "sdiv": quot, "urem": ux % uy if uy else 0,
+                    "srem": sx - quot * sy}[name], m)
+
+    a = [0, 1, -1, 300, -300, 32767, -32768, 255, -7]
+    b = [1, 2, 3, 7, 15, 16, 300, 32768, 65535]
+    la = [0, 1, -1, 2147483647, -2147483648, 70000, -70000]
+    lb = [1, 3, 31, 32, 4294967295, 2147483648, 100000]
+    lines = []
+    for name in ["add", "sub", "mul", "and", "or", "xor", "shl", "lshr", "ashr", "udiv", "sdiv", "urem", "srem"]:
+        shift = name in ("shl", "lshr", "ashr")
+        words = [name]
+        words += [str(signed(op(name, x, y & 15 if shift else y, 17), 17)) for x in a for y in b]
+        words += [str(op(name, x, y & 31 if shift else y, 33)) for x in la for y in lb]
+        words += [str(signed(op(name, x, (y & 7) if shift else (y | 1) if "div" in name or "rem" in name else y, 9), 9))
+                  for x in a for y in b]
+        lines.append(" ".join(words))
+    words = []
+    for x in a:
+        for y in b:
+            m = x if cut(x, 17) > y else y
+            acc = x
+            for _ in range(y & 15):
+                acc = cut(acc * 3 + 1, 17)
+            words += [str(signed(m + 1, 17)), str(signed(acc, 17))]
+    lines.append(" " + " ".join(words))
+    return "\n".join(lines) + "\n"
+
+
+def check_odd_widths(level):
+    """Operations on integers of odd widths, from LLVM text (the C front end
+    makes few of them): as LLVM defines them."""
+    llvm_as = shutil.which("llvm-as-14") or "/usr/lib/llvm-14/bin/llvm-as"
+    ir = os.path.join(HERE, "ir")
+    with tempfile.TemporaryDirectory() as work:
+        bc = os.path.join(work, "oddwidths.bc")
+        subprocess.run([llvm_as, os.path.join(ir, "oddwidths.ll"), "-o", bc], check=True, capture_output=True)
+        c = subprocess.run([ZCC, level, "-o", os.path.join(work, "p.zok"), os.path.join(ir, "oddwidths.c"), bc],
+                           capture_output=True, text=True, timeout=120)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "p")
+        want = odd_width_expected().encode()
+        if r.returncode or r.stdout != want:
+            return "status %d, output differs:\n%s" % (r.returncode, first_difference(want, r.stdout))
+    return None
+
+
 def check_found(name):
     """A csmith program that once showed a fault: -O0 and -O2 agree."""
     src = os.path.join(HERE, "csmith", "found", name)
@@ -284,6 +348,8 @@ def main():
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
+    for level in LEVELS:
+        jobs.append(("odd widths %s" % level, check_odd_widths, (level,)))
     jobs.append(("cli --help --version", check_cli, ()))
     jobs.append(("example hello.c", check_example, ()))
     if ZDB:
