@@ -2500,6 +2500,17 @@ static void emit_bitreverse(LLVMValueRef call)
     }
 }
 
+// Every word of the call's result set to `word`.
+static void constant_result(LLVMValueRef call, long word)
+{
+    if (!has_slot(call))
+        return;
+    for (int w = 0; w < value_words(call); w++) {
+        moded("ld", MODE_IMM, num(word));
+        store_acc(call, w);
+    }
+}
+
 static void emit_intrinsic(LLVMValueRef call, const std::string &name)
 {
     auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
@@ -2507,8 +2518,18 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         return;
     if (is("llvm.lifetime.") || is("llvm.dbg.") || is("llvm.assume") || is("llvm.va_end") ||
         is("llvm.experimental.noalias.scope.decl") || is("llvm.invariant.") || is("llvm.donothing") ||
-        is("llvm.sideeffect"))
+        is("llvm.sideeffect") || is("llvm.prefetch"))
         return;
+    // What LLVM's own code generators give where the optimiser has not
+    // decided: not a constant; an object of unknown size (all ones, or 0 for
+    // the smallest size); no cycle counter (0).
+    if (is("llvm.is.constant.") || is("llvm.readcyclecounter"))
+        return constant_result(call, 0);
+    if (is("llvm.objectsize.")) {
+        long min = 0;
+        const_word(LLVMGetOperand(call, 1), 0, min);
+        return constant_result(call, min ? 0 : 0xFFFF);
+    }
     if (is("llvm.memcpy.") || is("llvm.memmove.")) {
         emit_memcpy(call);
         return;

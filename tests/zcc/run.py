@@ -62,6 +62,7 @@ CASES = [
         "parent endparent atexit\n"), status=3),
     dict(name="nestchild", argv=["exit"], stdout="child exit[child atexit]", status=7,
          files={"child.txt": "written, never closed"}),
+    dict(name="builtins", stdout="objsize 65535 0 10\nconstant 0 1\ncycles 0\n"),
     dict(name="addrs", stdout="1 1 1 1 1 1 1 1 1 1 0\n"),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
 ]
