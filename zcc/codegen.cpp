@@ -3401,9 +3401,70 @@ static void share_element_addresses(LLVMValueRef fn)
     LLVMDisposeBuilder(b);
 }
 
+// Moves a pure one-word operation up to just after its operand `v` when it
+// is v's only user in the same block and its other operands are known by
+// then, so that v passes to it in ACC instead of through its slot (a call's
+// result added at once, for example). Division stays where it is: it may
+// stop the machine, and the instructions between may not return.
+static bool movable_user(LLVMValueRef user)
+{
+    LLVMOpcode o = LLVMGetInstructionOpcode(user);
+    switch (o) {
+    case LLVMAdd:
+    case LLVMSub:
+    case LLVMMul:
+    case LLVMShl:
+    case LLVMLShr:
+    case LLVMAShr:
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMTrunc:
+    case LLVMZExt:
+    case LLVMSExt:
+        return int_width(LLVMTypeOf(user)) <= 16;
+    default: return false;
+    }
+}
+
+static void hoist_single_users(LLVMValueRef fn)
+{
+    if (getenv("ZCC_NO_HOIST"))
+        return;
+    LLVMBuilderRef b = LLVMCreateBuilderInContext(LLVMGetModuleContext(Mod));
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb)) {
+        std::unordered_map<LLVMValueRef, int> pos;
+        int k = 0;
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i))
+            pos[i] = k++;
+        for (LLVMValueRef v = LLVMGetFirstInstruction(bb); v; v = LLVMGetNextInstruction(v)) {
+            LLVMUseRef u = LLVMGetFirstUse(v);
+            if (!u || LLVMGetNextUse(u) || LLVMIsAPHINode(v))
+                continue;
+            LLVMValueRef user = LLVMGetUser(u);
+            if (!LLVMIsAInstruction(user) || LLVMGetInstructionParent(user) != bb || user == LLVMGetNextInstruction(v) ||
+                !movable_user(user) || int_width(LLVMTypeOf(v)) == 0 || int_width(LLVMTypeOf(v)) > 16)
+                continue;
+            bool ready = true;
+            for (int n = 0; n < LLVMGetNumOperands(user) && ready; n++) {
+                LLVMValueRef o = LLVMGetOperand(user, n);
+                if (o != v && LLVMIsAInstruction(o) && LLVMGetInstructionParent(o) == bb && pos[o] > pos[v])
+                    ready = false;
+            }
+            if (!ready || !position_after(b, v))
+                continue;
+            LLVMInstructionRemoveFromParent(user);
+            LLVMInsertIntoBuilder(b, user);
+            pos[user] = pos[v];  // its own users still come after it
+        }
+    }
+    LLVMDisposeBuilder(b);
+}
+
 static void gen_function(LLVMValueRef fn)
 {
     share_element_addresses(fn);
+    hoist_single_users(fn);
     std::vector<Item> first, second;
     int labels = LabelCount;
     gen_function_pass(fn, 1, first);

@@ -12,6 +12,8 @@ real zok; their output, standard error, exit status and files are checked.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
 - ir/: operations on integers of odd widths, written as LLVM text (C gives
   few of them): their results as LLVM defines them.
+- softfloat/onzok.c: the soft-float run-time under zok gives the same bits as
+  natively (tests/zcc/softfloat/check.c compares it natively with the FPU).
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
   keeps them): their -O0 and -O2 builds must print the same.
 """
@@ -103,7 +105,7 @@ def run_zok(rundir, prog, argv=(), stdin=""):
 
 def native_output(src, work):
     exe = os.path.join(work, "native")
-    subprocess.run(["cc", "-w", "-O1", "-o", exe, src], check=True, capture_output=True)
+    subprocess.run(["cc", "-w", "-O1", "-o", exe, src, "-lm"], check=True, capture_output=True)
     return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
 
 
@@ -305,6 +307,23 @@ def check_odd_widths(level):
     return None
 
 
+def check_softfloat(level):
+    """The soft-float run-time as zcc compiles it gives the bits it gives natively."""
+    src = os.path.join(HERE, "softfloat", "onzok.c")
+    lib = os.path.join(HERE, "..", "..", "zcc", "lib", "softfloat.c")
+    with tempfile.TemporaryDirectory() as work:
+        exe = os.path.join(work, "native")
+        subprocess.run(["cc", "-O1", "-o", exe, src, lib], check=True, capture_output=True)
+        want = subprocess.run([exe, "1000"], capture_output=True, timeout=60).stdout
+        c = compile_c(src, os.path.join(work, "sf.zok"), level)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "sf", ["1000"])
+        if r.returncode or r.stdout != want:
+            return "status %d, output differs from the native build:\n%s" % (r.returncode, first_difference(want, r.stdout))
+    return None
+
+
 def check_found(name):
     """A csmith program that once showed a fault: -O0 and -O2 agree."""
     src = os.path.join(HERE, "csmith", "found", name)
@@ -345,6 +364,8 @@ def main():
     for case in CASES:
         for level in LEVELS:
             jobs.append(("prog %s %s" % (case["name"], level), check_case, (case, level)))
+    for level in LEVELS:
+        jobs.append(("softfloat on zok %s" % level, check_softfloat, (level,)))
     found = os.path.join(HERE, "csmith", "found")
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
