@@ -1,4 +1,5 @@
-/* Calls the functions of oddwidths.ll over a table of operands. */
+/* Calls the functions of oddwidths.ll over a table of operands; shift
+   counts are kept below the width and divisors away from 0. */
 #include <stdio.h>
 
 long add17(int a, unsigned b);
@@ -43,6 +44,29 @@ int srem9(int a, int b);
 long select17(int a, unsigned b);
 long loop17(int a, int n);
 
+enum Kind { PLAIN, SHIFT, DIVIDE };
+static const struct Op {
+    const char *name;
+    enum Kind kind;
+    long (*at17)(int, unsigned);
+    unsigned long long (*at33)(long, unsigned long);
+    int (*at9)(int, int);
+} Ops[] = {
+    {"add", PLAIN, add17, add33, add9},
+    {"sub", PLAIN, sub17, sub33, sub9},
+    {"mul", PLAIN, mul17, mul33, mul9},
+    {"and", PLAIN, and17, and33, and9},
+    {"or", PLAIN, or17, or33, or9},
+    {"xor", PLAIN, xor17, xor33, xor9},
+    {"shl", SHIFT, shl17, shl33, shl9},
+    {"lshr", SHIFT, lshr17, lshr33, lshr9},
+    {"ashr", SHIFT, ashr17, ashr33, ashr9},
+    {"udiv", DIVIDE, udiv17, udiv33, udiv9},
+    {"sdiv", DIVIDE, sdiv17, sdiv33, sdiv9},
+    {"urem", DIVIDE, urem17, urem33, urem9},
+    {"srem", DIVIDE, srem17, srem33, srem9},
+};
+
 static const int A[] = {0, 1, -1, 300, -300, 32767, -32768, 255, -7};
 static const unsigned B[] = {1, 2, 3, 7, 15, 16, 300, 32768, 65535};
 static const long LA[] = {0, 1, -1, 2147483647L, -2147483647L - 1, 70000L, -70000L};
@@ -50,149 +74,21 @@ static const unsigned long LB[] = {1, 3, 31, 32, 4294967295UL, 2147483648UL, 100
 
 int main(void)
 {
-    printf("add");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", add17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", add33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", add9(A[i], (int)B[j]));
-    printf("\n");
-    printf("sub");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", sub17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", sub33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", sub9(A[i], (int)B[j]));
-    printf("\n");
-    printf("mul");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", mul17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", mul33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", mul9(A[i], (int)B[j]));
-    printf("\n");
-    printf("and");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", and17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", and33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", and9(A[i], (int)B[j]));
-    printf("\n");
-    printf("or");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", or17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", or33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", or9(A[i], (int)B[j]));
-    printf("\n");
-    printf("xor");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", xor17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", xor33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", xor9(A[i], (int)B[j]));
-    printf("\n");
-    printf("shl");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", shl17(A[i], B[j] & 15));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", shl33(LA[i], LB[j] & 31));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", shl9(A[i], (int)(B[j] & 7)));
-    printf("\n");
-    printf("lshr");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", lshr17(A[i], B[j] & 15));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", lshr33(LA[i], LB[j] & 31));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", lshr9(A[i], (int)(B[j] & 7)));
-    printf("\n");
-    printf("ashr");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", ashr17(A[i], B[j] & 15));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", ashr33(LA[i], LB[j] & 31));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", ashr9(A[i], (int)(B[j] & 7)));
-    printf("\n");
-    printf("udiv");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", udiv17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", udiv33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", udiv9(A[i], (int)(B[j] | 1)));
-    printf("\n");
-    printf("sdiv");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", sdiv17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", sdiv33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", sdiv9(A[i], (int)(B[j] | 1)));
-    printf("\n");
-    printf("urem");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", urem17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", urem33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", urem9(A[i], (int)(B[j] | 1)));
-    printf("\n");
-    printf("srem");
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %ld", srem17(A[i], B[j]));
-    for (int i = 0; i < 7; i++)
-        for (int j = 0; j < 7; j++)
-            printf(" %llu", srem33(LA[i], LB[j]));
-    for (int i = 0; i < 9; i++)
-        for (int j = 0; j < 9; j++)
-            printf(" %d", srem9(A[i], (int)(B[j] | 1)));
-    printf("\n");
+    for (unsigned k = 0; k < sizeof Ops / sizeof Ops[0]; k++) {
+        const struct Op *o = &Ops[k];
+        int shift = o->kind == SHIFT;
+        printf("%s", o->name);
+        for (int i = 0; i < 9; i++)
+            for (int j = 0; j < 9; j++)
+                printf(" %ld", o->at17(A[i], shift ? B[j] & 15 : B[j]));
+        for (int i = 0; i < 7; i++)
+            for (int j = 0; j < 7; j++)
+                printf(" %llu", o->at33(LA[i], shift ? LB[j] & 31 : LB[j]));
+        for (int i = 0; i < 9; i++)
+            for (int j = 0; j < 9; j++)
+                printf(" %d", o->at9(A[i], (int)(shift ? B[j] & 7 : o->kind == DIVIDE ? B[j] | 1 : B[j])));
+        printf("\n");
+    }
     for (int i = 0; i < 9; i++)
         for (int j = 0; j < 9; j++)
             printf(" %ld %ld", select17(A[i], B[j]), loop17(A[i], (int)(B[j] & 15)));
