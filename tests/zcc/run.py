@@ -10,6 +10,8 @@ real zok; their output, standard error, exit status and files are checked.
   with the expected results in the table CASES below.
 - BAD: input zcc must refuse with status 1 and one clear message.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
+- ir/: operations on integers of odd widths, written as LLVM text (C gives
+  few of them): their results as LLVM defines them.
 - softfloat/onzok.c: the soft-float run-time under zok gives the same bits as
   natively (tests/zcc/softfloat/check.c compares it natively with the FPU).
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
@@ -28,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = ["-O0", "-O2"]
 
 # name, arguments after the program name, stdin, stdout, stderr, status, files left behind
+# (None: must not exist; text: the file's content), other programs of progs/ built beside it
 CASES = [
     dict(name="widths", stdout=(
         "char 1 short 2 int 2 long 4 llong 8 ptr 2\n"
@@ -48,6 +51,21 @@ CASES = [
          stderr="Assertion failed: argc == 5, file {SRC}, line 11\n", status=134),
     dict(name="machine", stdout=(
         "MACHINE -FF 2\ncoreleft plenty\ndelay 0\nyear ok 1 month ok 1\n951825600 2 59 29\n")),
+    # A C program run by another through exec returns to it with its status;
+    # the first program still ends with its own status and no added newline.
+    dict(name="nested", children=["nestchild"], stdout=(
+        "parent start\n"
+        "child exit[child atexit]\nexit -> 7\n"
+        "child return[child atexit]\nreturn -> 5\n"
+        "child abort\nabort -> 134\n"
+        "child _Exit\n_Exit -> 44\n"
+        "child deepchild return[child atexit]\ngrandchild -> 5;[child atexit]\ndeep -> 11\n"
+        "child.txt: written, never closed\n"
+        "parent endparent atexit\n"), status=3),
+    dict(name="nestchild", argv=["exit"], stdout="child exit[child atexit]", status=7,
+         files={"child.txt": "written, never closed"}),
+    dict(name="builtins", stdout="objsize 65535 0 10\nconstant 0 1\ncycles 0\n"),
+    dict(name="addrs", stdout="1 1 1 1 1 1 1 1 1 1 0\n"),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
     dict(name="floats", stdout="2 1e+98 000000000000\n1 40200000 aaaa 5555\n"),
 ]
@@ -66,6 +84,10 @@ BAD = [
     ("atomic", "int x;\nint main(void) { return __atomic_fetch_add(&x, 1, 0); }\n", "atomic operations are not supported"),
     ("toobig", "char a[33000], b[32000];\nint main(void) { return a[1] + b[2]; }\n",
      "does not fit"),
+    # Mixed signedness at 64 bits makes clang check the overflow in 65 bits.
+    ("mixedovf64", "int main(int argc, char **argv) {\n  long long r;\n"
+     "  return __builtin_add_overflow((long long)argc, 1ull << 63, &r);\n}\n",
+     "bad.c:3: error: integers of 65 bits are not supported"),
     ("vla", "#include <stdio.h>\nint main(int argc, char **argv) {\n  char buf[argc * 10];\n"
      "  buf[0] = 0;\n  return printf(\"%s\", buf);\n}\n", "variable-length arrays are not supported"),
 ]
@@ -118,6 +140,10 @@ def check_case(case, level):
         c = compile_c(src, prog, level)
         if c.returncode:
             return "zcc failed: " + c.stderr
+        for child in case.get("children", ()):
+            c = compile_c(os.path.join(HERE, "progs", child + ".c"), os.path.join(work, child + ".zok"), level)
+            if c.returncode:
+                return "zcc failed on %s: %s" % (child, c.stderr)
         r = run_zok(work, case["name"], case.get("argv", ()), case.get("stdin", ""))
         out, err = r.stdout.decode("latin-1"), r.stderr.decode("latin-1")
         if out != case["stdout"]:
@@ -131,6 +157,8 @@ def check_case(case, level):
             full = os.path.join(work, path)
             if content is None and os.path.exists(full):
                 return path + " should not exist"
+            if content is not None and (not os.path.exists(full) or open(full).read() != content):
+                return path + " should hold %r" % content
     return None
 
 
@@ -267,6 +295,68 @@ def check_float_left_out():
     return None
 
 
+def odd_width_expected():
+    """What tests/zcc/ir/oddwidths.c prints, from LLVM's rules for integers of
+    M bits (two's complement, results cut to M bits)."""
+    def cut(v, m):
+        return v & ((1 << m) - 1)
+
+    def signed(v, m):
+        v = cut(v, m)
+        return v - (1 << m) if v >> (m - 1) else v
+
+    def op(name, x, y, m):
+        ux, uy, sx, sy = cut(x, m), cut(y, m), signed(x, m), signed(y, m)
+        quot = abs(sx) // abs(sy) * (1 if (sx < 0) == (sy < 0) else -1) if sy else 0
+        return cut({"add": ux + uy, "sub": ux - uy, "mul": ux * uy, "and": ux & uy, "or": ux | uy,
+                    "xor": ux ^ uy, "shl": ux << uy, "lshr": ux >> uy, "ashr": sx >> uy,
+                    "udiv": ux // uy if uy else 0, "sdiv": quot, "urem": ux % uy if uy else 0,
+                    "srem": sx - quot * sy}[name], m)
+
+    a = [0, 1, -1, 300, -300, 32767, -32768, 255, -7]
+    b = [1, 2, 3, 7, 15, 16, 300, 32768, 65535]
+    la = [0, 1, -1, 2147483647, -2147483648, 70000, -70000]
+    lb = [1, 3, 31, 32, 4294967295, 2147483648, 100000]
+    lines = []
+    for name in ["add", "sub", "mul", "and", "or", "xor", "shl", "lshr", "ashr", "udiv", "sdiv", "urem", "srem"]:
+        shift = name in ("shl", "lshr", "ashr")
+        words = [name]
+        words += [str(signed(op(name, x, y & 15 if shift else y, 17), 17)) for x in a for y in b]
+        words += [str(op(name, x, y & 31 if shift else y, 33)) for x in la for y in lb]
+        words += [str(signed(op(name, x, (y & 7) if shift else (y | 1) if "div" in name or "rem" in name else y, 9), 9))
+                  for x in a for y in b]
+        lines.append(" ".join(words))
+    words = []
+    for x in a:
+        for y in b:
+            m = x if cut(x, 17) > y else y
+            acc = x
+            for _ in range(y & 15):
+                acc = cut(acc * 3 + 1, 17)
+            words += [str(signed(m + 1, 17)), str(signed(acc, 17))]
+    lines.append(" " + " ".join(words))
+    return "\n".join(lines) + "\n"
+
+
+def check_odd_widths(level):
+    """Operations on integers of odd widths, from LLVM text (the C front end
+    makes few of them): as LLVM defines them."""
+    llvm_as = shutil.which("llvm-as-14") or "/usr/lib/llvm-14/bin/llvm-as"
+    ir = os.path.join(HERE, "ir")
+    with tempfile.TemporaryDirectory() as work:
+        bc = os.path.join(work, "oddwidths.bc")
+        subprocess.run([llvm_as, os.path.join(ir, "oddwidths.ll"), "-o", bc], check=True, capture_output=True)
+        c = subprocess.run([ZCC, level, "-o", os.path.join(work, "p.zok"), os.path.join(ir, "oddwidths.c"), bc],
+                           capture_output=True, text=True, timeout=120)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "p")
+        want = odd_width_expected().encode()
+        if r.returncode or r.stdout != want:
+            return "status %d, output differs:\n%s" % (r.returncode, first_difference(want, r.stdout))
+    return None
+
+
 def check_softfloat(level):
     """The soft-float run-time as zcc compiles it gives the bits it gives natively."""
     src = os.path.join(HERE, "softfloat", "onzok.c")
@@ -330,6 +420,8 @@ def main():
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
+    for level in LEVELS:
+        jobs.append(("odd widths %s" % level, check_odd_widths, (level,)))
     jobs.append(("cli --help --version", check_cli, ()))
     jobs.append(("examples hello.c mandel.c", check_example, ()))
     jobs.append(("floating conversions left out", check_float_left_out, ()))

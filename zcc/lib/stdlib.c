@@ -249,33 +249,41 @@ int atexit(void (*fn)(void))
     return 0;
 }
 
-/* The machine's halt call ends the process with the status (without the
-   newline its exit call would add). */
+/* Non-zero when another program started this one with its exec call; the
+   start-up code sets it before main (see docs/zcc.md). */
+unsigned __zcc_nested;
+
+/* The exit call is entered with ACC = the word pushed last, its argument:
+   that is the value the caller's exec call returns. */
+int __zok_sys_exit(int status);
+
+/* The first program ends the process through the halt call: the status
+   reaches the host and no newline is added. A nested one ends through the
+   exit call, which returns to its caller's exec call with the status (low 8
+   bits, as the host would see it) and closes streams 4 to 20; the machine
+   then writes its newline. */
+static _Noreturn void leave(int status)
+{
+    if (__zcc_nested)
+        __zok_sys_exit(status & 255);
+    __zok_sys_halt(status);
+    for (;;) {
+    }
+}
+
 _Noreturn void exit(int status)
 {
     while (AtexitCount > 0)
         AtexitFns[--AtexitCount]();
     fflush(stdout);
-    __zok_sys_halt(status);
-    for (;;) {
-    }
+    leave(status);
 }
 
-_Noreturn void _Exit(int status)
-{
-    __zok_sys_halt(status);
-    for (;;) {
-    }
-}
+_Noreturn void _Exit(int status) { leave(status); }
 
 /* Abnormal end: status 134, as a host shell reports a program killed by
    SIGABRT. */
-_Noreturn void abort(void)
-{
-    __zok_sys_halt(134);
-    for (;;) {
-    }
-}
+_Noreturn void abort(void) { leave(134); }
 
 unsigned __zok_sys_coreleft(void);
 
