@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Differential test of zcc with csmith's random programs (run by hand).
 
-    python3 tests/zcc/csmith.py --zcc build/zcc/zcc --zok build/zok [-n COUNT] [--seed FIRST] [-j JOBS]
+    python3 tests/zcc/csmith.py --zcc build/zcc/zcc --zok build/zok [-n COUNT] [--seed FIRST] [-j JOBS] [--float]
 
 Each program is compiled at -O0 and at -O2 and run by zok; both runs must
 print the same checksum. A program that zcc refuses is counted with the first
@@ -28,10 +28,10 @@ CSMITH_OPTS = ["--no-float", "--no-bitfields", "--max-funcs", "4", "--max-array-
                "--max-struct-fields", "5", "--max-block-depth", "3"]
 
 
-def one(seed, zcc, zok, timeout):
+def one(seed, zcc, zok, timeout, opts=CSMITH_OPTS):
     with tempfile.TemporaryDirectory() as work:
         src = os.path.join(work, "p.c")
-        g = subprocess.run(["csmith", "--seed", str(seed), "-o", src] + CSMITH_OPTS, capture_output=True, cwd=work)
+        g = subprocess.run(["csmith", "--seed", str(seed), "-o", src] + opts, capture_output=True, cwd=work)
         if g.returncode:
             return seed, "csmith failed", None
         outs = []
@@ -72,12 +72,14 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("-j", type=int, default=4)
     ap.add_argument("--timeout", type=float, default=20)
+    ap.add_argument("--float", action="store_true", help="programs with float arithmetic too")
     args = ap.parse_args()
+    opts = [o for o in CSMITH_OPTS if not (args.float and o == "--no-float")] + (["--float"] if args.float else [])
     zcc, zok = os.path.abspath(args.zcc), os.path.abspath(args.zok)
     tally = collections.Counter()
     reasons = collections.Counter()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
-        futs = [pool.submit(one, s, zcc, zok, args.timeout) for s in range(args.seed, args.seed + args.n)]
+        futs = [pool.submit(one, s, zcc, zok, args.timeout, opts) for s in range(args.seed, args.seed + args.n)]
         for f in concurrent.futures.as_completed(futs):
             seed, result, detail = f.result()
             tally[result] += 1

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <limits.h>
+#include <float.h>
 
 static uint32_t crc32_tab[256];
 static uint32_t crc32_context = 0xFFFFFFFFUL;
@@ -136,4 +137,23 @@ static uint64_t safe_lshift_func_uint64_t_u_s(uint64_t a, int b) { return (b < 0
 static uint64_t safe_lshift_func_uint64_t_u_u(uint64_t a, unsigned int b) { return b >= 64 ? a : (uint64_t)((uint64_t)a << b); }
 static uint64_t safe_rshift_func_uint64_t_u_s(uint64_t a, int b) { return (b < 0 || b >= 64) ? a : (uint64_t)(a >> b); }
 static uint64_t safe_rshift_func_uint64_t_u_u(uint64_t a, unsigned int b) { return b >= 64 ? a : (uint64_t)(a >> b); }
+
+/* float (csmith --float): an operation whose result would leave the finite
+   range, or a division by a number too small, returns the first operand. */
+static float safe_add_func_float_f_f(float a, float b)
+{
+    return __builtin_fabsf(0.5f * a + 0.5f * b) > 0.5f * FLT_MAX ? a : a + b;
+}
+static float safe_sub_func_float_f_f(float a, float b)
+{
+    return __builtin_fabsf(0.5f * a - 0.5f * b) > 0.5f * FLT_MAX ? a : a - b;
+}
+static float safe_mul_func_float_f_f(float a, float b)
+{
+    return __builtin_fabsf(a) > 1.0f && __builtin_fabsf(b) > FLT_MAX / __builtin_fabsf(a) ? a : a * b;
+}
+static float safe_div_func_float_f_f(float a, float b)
+{
+    return __builtin_fabsf(b) < 1.0f && (b == 0.0f || __builtin_fabsf(a) > FLT_MAX * __builtin_fabsf(b)) ? a : a / b;
+}
 #endif
