@@ -390,8 +390,16 @@ double modf(double x, double *ip)
     return copysign(x - t, x);
 }
 
+/* A signaling NaN, which fmin and fmax do not pass over. */
+static int signaling(double x)
+{
+    return isnan(x) && !(hiword(x) & 0x00080000UL);
+}
+
 double fmin(double x, double y)
 {
+    if (signaling(x) || signaling(y))
+        return x + y;
     if (isnan(x))
         return y;
     if (isnan(y))
@@ -401,6 +409,8 @@ double fmin(double x, double y)
 
 double fmax(double x, double y)
 {
+    if (signaling(x) || signaling(y))
+        return x + y;
     if (isnan(x))
         return y;
     if (isnan(y))
@@ -1398,6 +1408,22 @@ double atan2(double y, double x)
 
 /* ---- hyperbolic functions ---- */
 
+/* c[0] + c[1] u + ... + c[n-1] u^(n-1) */
+static double poly(const double *c, int n, double u)
+{
+    double r = c[n - 1];
+    while (--n > 0)
+        r = r * u + c[n - 1];
+    return r;
+}
+
+/* p(t) / (1 + t q(t)) */
+static double ratio(const double *p, int np, const double *q, int nq, double t)
+{
+    return poly(p, np, t) / (1.0 + t * poly(q, nq, t));
+}
+
+
 double sinh(double x)
 {
     double ax = fabs(x), h = signbit(x) ? -0.5 : 0.5, t, w;
@@ -1445,21 +1471,27 @@ double cosh(double x)
     return overflow(0);
 }
 
+/* (tanh(x) / x - 1) / x^2 for x^2 = z in [0, 1], in u = 2z - 1 */
+static const double tanh_small[] = {
+    -0.2778856568389047,    0.04611875889321074,    -0.0077573112137347515, 0.0013068008522787694,
+    -0.00022018657483103635, 3.710077515742586e-05, -6.251389101056002e-06, 1.053344070552024e-06,
+    -1.774856258307021e-07, 2.990590413001598e-08,  -5.039784866001533e-09, 8.491917161866959e-10,
+    -1.4224599743336572e-10, 2.3968110920405396e-11, -4.555971977797092e-12, 7.676703997614168e-13};
+
 double tanh(double x)
 {
     double ax = fabs(x), t, z;
     if (isnan(x))
         return x + x;
-    if (ax < 22) {
+    if (ax < 1) {
         if (ax < 0x1p-55)
             return x;
-        if (ax >= 1) {
-            t = expm1(2.0 * ax);
-            z = 1.0 - 2.0 / (t + 2.0);
-        } else {
-            t = expm1(-2.0 * ax);
-            z = -t / (t + 2.0);
-        }
+        z = x * x;
+        return x + x * (z * poly(tanh_small, 16, 2.0 * z - 1.0));
+    }
+    if (ax < 22) {
+        t = expm1(2.0 * ax);
+        z = 1.0 - 2.0 / (t + 2.0);
     } else {
         z = 1.0;
     }
@@ -1467,6 +1499,12 @@ double tanh(double x)
 }
 
 static const double ln2_full = 0x1.62e42fefa39efp-1;
+
+/* log1p(u + d) for a small correction d of u. */
+static double log1p_fixed(double u, double d)
+{
+    return log1p(u) + d / (1.0 + u);
+}
 
 double asinh(double x)
 {
@@ -1479,9 +1517,11 @@ double asinh(double x)
         w = log(ax) + ln2_full;
     else if (ax > 2)
         w = log(2.0 * ax + 1.0 / (sqrt(x * x + 1.0) + ax));
-    else {
+    else { /* the sum's rounding error goes into the correction */
+        double u, e;
         t = x * x;
-        w = log1p(ax + t / (1.0 + sqrt(1.0 + t)));
+        u = two_sum(ax, t / (1.0 + sqrt(1.0 + t)), &e);
+        w = log1p_fixed(u, e);
     }
     return signbit(x) ? -w : w;
 }
@@ -1499,8 +1539,20 @@ double acosh(double x)
         return 0.0;
     if (x > 2)
         return log(2.0 * x - 1.0 / (x + sqrt(x * x - 1.0)));
-    t = x - 1.0;
-    return log1p(t + sqrt(2.0 * t + t * t));
+    /* 1 < x <= 2: log1p(t + sqrt(2t + t^2)), t = x - 1 exact, with the
+       errors of the square, the root and the sum as a correction */
+    {
+        double tt, tl, w, we, s, d, u, e;
+        t = x - 1.0;
+        tt = t * t;
+        tl = fma(t, t, -tt);
+        w = two_sum(2.0 * t, tt, &we);
+        we += tl;
+        s = sqrt(w);
+        d = (fma(-s, s, w) + we) / (2.0 * s);
+        u = two_sum(t, s, &e);
+        return log1p_fixed(u, e + d);
+    }
 }
 
 double atanh(double x)
@@ -1517,30 +1569,18 @@ double atanh(double x)
     if (ax < 0x1p-28)
         return x;
     if (ax < 0.5) {
+        double u, e;
         t = ax + ax;
-        t = 0.5 * log1p(t + t * ax / (1.0 - ax));
-    } else {
-        t = 0.5 * log1p((ax + ax) / (1.0 - ax));
+        u = two_sum(t, t * ax / (1.0 - ax), &e);
+        t = 0.5 * log1p_fixed(u, e);
+    } else { /* 1 - ax and 2 ax are exact; the quotient's error is kept */
+        double d = 1.0 - ax, q = (ax + ax) / d;
+        t = 0.5 * log1p_fixed(q, fma(-q, d, ax + ax) / d);
     }
     return signbit(x) ? -t : t;
 }
 
 /* ---- error and gamma functions ---- */
-
-/* c[0] + c[1] u + ... + c[n-1] u^(n-1) */
-static double poly(const double *c, int n, double u)
-{
-    double r = c[n - 1];
-    while (--n > 0)
-        r = r * u + c[n - 1];
-    return r;
-}
-
-/* p(t) / (1 + t q(t)) */
-static double ratio(const double *p, int np, const double *q, int nq, double t)
-{
-    return poly(p, np, t) / (1.0 + t * poly(q, nq, t));
-}
 
 /* erf(x) / x - 1 for x*x = z in [0, 0.84375^2], in u = 2z / 0.84375^2 - 1. */
 static const double erf_small[] = {
@@ -1589,7 +1629,8 @@ static double erfc_large(double x)
         r = ratio(erfc_b_p, 7, erfc_b_q, 6, t);
     xx = x * x;
     xl = fma(x, x, -xx);
-    return exp_split(-xx, (r - 0.5625) - xl) / x;
+    xx = two_sum(-xx, -0.5625, &t);
+    return exp_split(xx, (r - xl) + t) / x;
 }
 
 double erf(double x)
@@ -1636,23 +1677,33 @@ double erfc(double x)
     return signbit(x) ? 2.0 : underflow(0);
 }
 
-/* lgamma(2 + t) / t for t in [-1/2, 1/2], in u = 2t */
+/* lgamma(2 + t) / t for t in [-3/4, 1/2], in u = 1.6 t + 0.2 */
 static const double lgamma_mid[] = {
-    0.42278433509846713,    0.1612335167120566,     -0.016838075263299536, 0.0025726010534730713,
-    -0.0004615969392917596, 9.032844783558553e-05,  -1.863677987501598e-05, 3.981793163166481e-06,
-    -8.716982450984518e-07, 1.942529474587772e-07,  -4.387338974983724e-08, 1.0013314167996967e-08,
-    -2.3043112100202176e-09, 5.339813130999916e-10, -1.2481202067269968e-10, 2.923176066319201e-11,
-    -6.566709534240663e-12, 1.5491338158886129e-12, -5.116584685713687e-13, 1.2167067542304562e-13};
+    0.3813814831935064,     0.2127070594202946,     -0.029618623125599146, 0.006048971983394036,
+    -0.0014512249770691945, 0.0003795779886884213,  -0.00010462355234145963, 2.9847452353027354e-05,
+    -8.72140018627843e-06,  2.5932101253608053e-06, -7.812870064787667e-07, 2.378206732937812e-07,
+    -7.30002294658593e-08,  2.2556758596254904e-08, -6.991195872459028e-09, 2.1828140377558135e-09,
+    -7.062470031936374e-10, 2.2234640889334866e-10, -5.3915336009487085e-11, 1.702161949652388e-11,
+    -1.2254895091277984e-11, 3.9076387970592516e-12};
 /* (lgamma(x) - (x - 1/2) log x + x - log(2 pi) / 2) * x for 1/x^2 = w in
    [0, 1/64], in u = 128 w - 1 */
 static const double stirling[] = {0.08331168010429436,    -2.1605346910997007e-05, 4.760738262224275e-08,
                                   -2.718191768252192e-10, 2.8769112170847075e-12,  -4.8106265025283106e-14,
                                   1.15185352118627e-15};
 static const double half_log_2pi = 0.91893853320467274178;
+/* (lgamma(x0 + d) - lgamma(x0)) / d around the minimum x0 of lgamma, for d
+   in [1.23 - x0, 1.73 - x0], in u = 4d - 0.07347142012655096 */
+static const double lgamma_min_x = 1.4616321449683622, lgamma_min_hi = -0.12148629053584961,
+                    lgamma_min_lo = 3.3649914684731424e-18;
+static const double lgamma_min[] = {
+    0.008837635676045234,   0.11961974734755673,    -0.009005745932900839, 0.0009730514724365624,
+    -0.00012183214774230813, 1.6480419107676652e-05, -2.3348412491686245e-06, 3.409149471467412e-07,
+    -5.083350136445563e-08, 7.697172915552954e-09,  -1.1793714644285605e-09, 1.823728175137123e-10,
+    -2.8287331149225067e-11, 4.434668419037842e-12, -7.773194394715482e-13, 1.231753836751735e-13};
 
 static double lgamma_2plus(double t)
 {
-    return t * poly(lgamma_mid, 20, 2.0 * t);
+    return t * poly(lgamma_mid, 22, 1.6 * t + 0.2);
 }
 
 static double stirling_tail(double x)
@@ -1692,8 +1743,12 @@ static double lgamma_positive(double x)
         return (x - 0.5) * (log(x) - 1.0) + ((half_log_2pi - 0.5) + stirling_tail(x));
     if (x < 0.5)
         return (lgamma_2plus(x) - log1p(x)) - log(x);
-    if (x < 1.5)
+    if (x < 1.23)
         return lgamma_2plus(x - 1.0) - log1p(x - 1.0);
+    if (x < 1.73) {
+        double d = x - lgamma_min_x;
+        return lgamma_min_hi + (lgamma_min_lo + d * poly(lgamma_min, 16, 4.0 * d - 0.07347142012655096));
+    }
     while (x >= 2.5) {
         x -= 1.0;
         p *= x;
@@ -1778,6 +1833,8 @@ double tgamma(double x)
         if (x > 171.62434439)
             return overflow(0);
         r = gamma_positive(x);
+    } else if (x > -0x1p-54) {
+        r = 1.0 / x;
     } else if (x < -190) {
         return underflow(sin_pi(x) > 0);
     } else { /* gamma(x) = -pi / (x sin(pi x) gamma(-x)); -x is exact */

@@ -1,7 +1,10 @@
 /* zcc's math library built natively (its names prefixed zm_, see rename.h)
    against the host's glibc: the exact functions must give the same bits and
-   errno on edge cases and random arguments; for the others the largest
-   difference in units in the last place is measured and held to a bound.
+   errno on edge cases and random arguments. For the others the error in
+   units in the last place is measured against glibc's long double function
+   (11 more bits; for the float forms, glibc's double one) and held to a
+   bound; errno and the special results must agree with glibc's, and the
+   largest difference from glibc's own result is shown beside the error.
 
      zcc_libm_check [-v] [COUNT]   (COUNT random arguments per function and range) */
 #include <errno.h>
@@ -47,15 +50,18 @@ void __zcc_fma32(uint32_t *r, const uint32_t *a, const uint32_t *b, const uint32
     memcpy(r, &x, 4);
 }
 
-/* name, bound in ulps (double), bound (float), lowest and highest argument
-   of the random range besides the all-bits one */
+/* name, the lowest and highest argument of a random range (besides random
+   bits and random exponents), the bound in ulps on the double form's error;
+   every float form must stay within 0.501 ulp. The bounds hold what was
+   measured: a change that makes a function worse fails here. */
 #define APPROX1(X)                                                                                 \
-    X(exp, -750, 712) X(exp2, -1080, 1025) X(expm1, -40, 712) X(log, 0, 1e300) X(log2, 0, 1e300)   \
-    X(log10, 0, 1e300) X(log1p, -1, 10) X(cbrt, -1e10, 1e10) X(sin, -10, 10) X(cos, -10, 10)       \
-    X(tan, -10, 10) X(asin, -1, 1) X(acos, -1, 1) X(atan, -10, 10) X(sinh, -30, 30)                \
-    X(cosh, -30, 30) X(tanh, -5, 5) X(asinh, -10, 10) X(acosh, 1, 10) X(atanh, -1, 1)             \
-    X(erf, -6, 6) X(erfc, -6, 28) X(tgamma, -20, 172) X(lgamma, -20, 100) X(sqrt, 0, 10)
-#define APPROX2(X) X(pow, 0, 3) X(hypot, -10, 10) X(atan2, -10, 10)
+    X(exp, -750, 712, 1) X(exp2, -1080, 1025, 1) X(expm1, -40, 712, 1) X(log, 0, 1e300, 1)         \
+    X(log2, 0, 1e300, 1) X(log10, 0, 1e300, 1) X(log1p, -1, 10, 1) X(cbrt, -1e10, 1e10, 1)         \
+    X(sin, -10, 10, 1) X(cos, -10, 10, 1) X(tan, -10, 10, 1) X(asin, -1, 1, 1) X(acos, -1, 1, 1)    \
+    X(atan, -10, 10, 1) X(sinh, -30, 30, 1.5) X(cosh, -30, 30, 1.5) X(tanh, -5, 5, 1)              \
+    X(asinh, -10, 10, 1.5) X(acosh, 1, 10, 1.2) X(atanh, -1, 1, 1.5) X(erf, -6, 6, 1)              \
+    X(erfc, -6, 28, 2) X(tgamma, -20, 172, 5) X(lgamma, -20, 100, 3.5) X(sqrt, 0, 10, 0.5)
+#define APPROX2(X) X(pow, 0, 3, 1) X(hypot, -10, 10, 0.5) X(atan2, -10, 10, 1.3)
 #define EXACT1(X)                                                                                  \
     X(fabs) X(floor) X(ceil) X(trunc) X(round) X(rint) X(nearbyint) X(logb)
 #define EXACT2(X) X(fmod) X(remainder) X(copysign) X(nextafter) X(fmin) X(fmax) X(fdim)
@@ -102,12 +108,6 @@ static uint64_t d_bits(double d)
 {
     uint64_t u;
     memcpy(&u, &d, 8);
-    return u;
-}
-static uint32_t f_bits(float f)
-{
-    uint32_t u;
-    memcpy(&u, &f, 4);
     return u;
 }
 static double uniform(double lo, double hi)
@@ -158,31 +158,31 @@ static void fail(const char *name, double x, double y, double got, double want, 
         printf("FAIL %s(%a, %a): %a errno %d, glibc %a errno %d\n", name, x, y, got, got_errno, want, want_errno);
 }
 
-/* Units in the last place of want between got and want; inf when one is
-   NaN or infinite and the other not. */
-static double ulps(double got, double want)
+/* got's distance from the exact value want in units in the last place of a
+   number of that size with `digits` bits (the smallest subnormal's below
+   `lowest`); inf when one is NaN or infinite and the other not. */
+static double ulps_in(double got, long double want, int digits, int lowest)
 {
     int e;
-    if (isnan(got) || isnan(want))
-        return isnan(got) && isnan(want) ? 0 : INFINITY;
-    if (isinf(got) || isinf(want))
-        return got == want ? 0 : INFINITY;
-    frexp(want, &e);
-    if (e - 53 < -1074)
-        e = -1074 + 53;
-    return fabs(got - want) / ldexp(1.0, e - 53);
+    double rounded = (double)want;
+    if (digits == 24)
+        rounded = (float)want;
+    if (isnan(got) || isnan(rounded))
+        return isnan(got) && isnan(rounded) ? 0 : INFINITY;
+    if (isinf(got) || isinf(rounded))
+        return got == rounded ? 0 : INFINITY;
+    frexpl(want, &e);
+    if (e - digits < lowest)
+        e = lowest + digits;
+    return (double)(fabsl((long double)got - want) / ldexpl(1.0L, e - digits));
 }
-static double ulpsf(float got, float want)
+static double ulps(double got, long double want)
 {
-    int e;
-    if (isnan(got) || isnan(want))
-        return isnan(got) && isnan(want) ? 0 : INFINITY;
-    if (isinf(got) || isinf(want))
-        return got == want ? 0 : INFINITY;
-    frexp(want, &e);
-    if (e - 24 < -149)
-        e = -149 + 24;
-    return fabs((double)got - (double)want) / ldexp(1.0, e - 24);
+    return ulps_in(got, want, 53, -1074);
+}
+static double ulpsf(float got, long double want)
+{
+    return ulps_in(got, want, 24, -149);
 }
 
 /* errno must agree except where glibc and this library may differ: an
@@ -202,12 +202,20 @@ static int errno_okf(int got, int want, float result)
 
 typedef struct {
     const char *name;
-    double max, maxf, at, atf;
     double bound, boundf;
+    double max, maxf, at, atf, glibc, glibcf;
 } measure;
 
+static void note(double *max, double *at, double err, double x)
+{
+    if (err > *max) {
+        *max = err;
+        *at = x;
+    }
+}
+
 static void measure1(measure *m, double (*ours)(double), double (*theirs)(double), float (*oursf)(float),
-                     float (*theirsf)(float), double x)
+                     float (*theirsf)(float), long double (*exact)(long double), double x)
 {
     int e1, e2;
     double got, want, u;
@@ -217,11 +225,15 @@ static void measure1(measure *m, double (*ours)(double), double (*theirs)(double
     errno = 0;
     want = theirs(x);
     e2 = errno;
-    u = ulps(got, want);
-    if (u > m->max) {
-        m->max = u;
-        m->at = x;
-    }
+    u = ulps(got, exact(x));
+    if (isinf(u) && same(got, want)) /* glibc's long double function errs at some specials */
+        u = 0;
+    /* Near its zeros at negative x lgamma is measured by its absolute
+       error, in units of 2^-52. */
+    if (ours == zm_lgamma && x < 0 && fabsl(exact(x)) < 1 && !isinf(u))
+        u = (double)(fabsl((long double)got - exact(x)) * 0x1p52L);
+    note(&m->max, &m->at, u, x);
+    note(&m->glibc, &m->at, ulps(got, want), x);
     if (!errno_ok(e1, e2, want) || isinf(u))
         fail(m->name, x, 0, got, want, e1, e2);
     if (fabs(x) <= FLT_MAX || !isfinite(x)) {
@@ -232,18 +244,17 @@ static void measure1(measure *m, double (*ours)(double), double (*theirs)(double
         errno = 0;
         wf = theirsf(xf);
         e2 = errno;
-        u = ulpsf(gf, wf);
-        if (u > m->maxf) {
-            m->maxf = u;
-            m->atf = xf;
-        }
+        u = ulpsf(gf, theirs(xf));
+        note(&m->maxf, &m->atf, u, xf);
+        note(&m->glibcf, &m->atf, ulpsf(gf, wf), xf);
         if (!errno_okf(e1, e2, wf) || isinf(u))
             fail(m->name, xf, 1, gf, wf, e1, e2);
     }
 }
 
 static void measure2(measure *m, double (*ours)(double, double), double (*theirs)(double, double),
-                     float (*oursf)(float, float), float (*theirsf)(float, float), double x, double y)
+                     float (*oursf)(float, float), float (*theirsf)(float, float),
+                     long double (*exact)(long double, long double), double x, double y)
 {
     int e1, e2;
     double got, want, u;
@@ -254,11 +265,11 @@ static void measure2(measure *m, double (*ours)(double, double), double (*theirs
     errno = 0;
     want = theirs(x, y);
     e2 = errno;
-    u = ulps(got, want);
-    if (u > m->max) {
-        m->max = u;
-        m->at = x;
-    }
+    u = ulps(got, exact(x, y));
+    if (isinf(u) && same(got, want))
+        u = 0;
+    note(&m->max, &m->at, u, x);
+    note(&m->glibc, &m->at, ulps(got, want), x);
     if (!errno_ok(e1, e2, want) || isinf(u))
         fail(m->name, x, y, got, want, e1, e2);
     errno = 0;
@@ -267,11 +278,9 @@ static void measure2(measure *m, double (*ours)(double, double), double (*theirs
     errno = 0;
     wf = theirsf((float)x, (float)y);
     e2 = errno;
-    u = ulpsf(gf, wf);
-    if (u > m->maxf) {
-        m->maxf = u;
-        m->atf = x;
-    }
+    u = ulpsf(gf, theirs((float)x, (float)y));
+    note(&m->maxf, &m->atf, u, x);
+    note(&m->glibcf, &m->atf, ulpsf(gf, wf), x);
     if (!errno_okf(e1, e2, wf) || isinf(u))
         fail(m->name, (float)x, (float)y, gf, wf, e1, e2);
 }
@@ -279,8 +288,8 @@ static void measure2(measure *m, double (*ours)(double, double), double (*theirs
 static void report(measure *m)
 {
     int over = m->max > m->bound || m->maxf > m->boundf;
-    printf("%-10s max %.0f ulp (at %a), float %.0f ulp (at %a)%s\n", m->name, m->max, m->at, m->maxf, m->atf,
-           over ? "  OVER THE BOUND" : "");
+    printf("%-8s %5.2f ulp (glibc %2.0f) at %-24a float %5.2f ulp (glibc %2.0f) at %a%s\n", m->name, m->max,
+           m->glibc, m->at, m->maxf, m->glibcf, m->atf, over ? "  OVER THE BOUND" : "");
     if (over)
         failures++;
 }
@@ -289,29 +298,29 @@ static void check_approx(long count)
 {
     long i;
     size_t s, t;
-#define BOUND1(fn, lo, hi) {#fn, 0, 0, 0, 0, 1.0, 1.0},
-#define BOUND2(fn, lo, hi) {#fn, 0, 0, 0, 0, 1.0, 1.0},
+#define BOUND1(fn, lo, hi, bound) {#fn, bound, 0.501, 0, 0, 0, 0, 0, 0},
+#define BOUND2(fn, lo, hi, bound) {#fn, bound, 0.501, 0, 0, 0, 0, 0, 0},
     measure m1[] = {APPROX1(BOUND1)}, m2[] = {APPROX2(BOUND2)};
     int k = 0;
-#define RUN1(fn, lo, hi)                                                                             \
+#define RUN1(fn, lo, hi, bound)                                                                             \
     for (s = 0; s < NSPECIAL; s++)                                                                  \
-        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, specials[s]);                                  \
+        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, specials[s]);                                  \
     for (i = 0; i < count; i++) {                                                                   \
-        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, uniform(lo, hi));                              \
-        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, bits_d(rnd64()));                              \
-        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, uniform(-1, 1) * ldexp(1.0, (int)(rnd64() % 80) - 40)); \
+        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, uniform(lo, hi));                              \
+        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, bits_d(rnd64()));                              \
+        measure1(&m1[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, uniform(-1, 1) * ldexp(1.0, (int)(rnd64() % 80) - 40)); \
     }                                                                                               \
     report(&m1[k++]);
     APPROX1(RUN1)
     k = 0;
-#define RUN2(fn, lo, hi)                                                                             \
+#define RUN2(fn, lo, hi, bound)                                                                             \
     for (s = 0; s < NSPECIAL; s++)                                                                  \
         for (t = 0; t < NSPECIAL; t++)                                                              \
-            measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, specials[s], specials[t]);                 \
+            measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, specials[s], specials[t]);                 \
     for (i = 0; i < count; i++) {                                                                   \
-        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, uniform(lo, hi), uniform(-40, 40));            \
-        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, bits_d(rnd64()), bits_d(rnd64()));            \
-        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, uniform(lo, hi), uniform(lo, hi));            \
+        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, uniform(lo, hi), uniform(-40, 40));            \
+        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, bits_d(rnd64()), bits_d(rnd64()));            \
+        measure2(&m2[k], zm_##fn, fn, zm_##fn##f, fn##f, fn##l, uniform(lo, hi), uniform(lo, hi));            \
     }                                                                                               \
     report(&m2[k++]);
     APPROX2(RUN2)
@@ -328,9 +337,16 @@ static void check_approx(long count)
         errno = 0;                                                                                  \
         w_ = (theirs);                                                                              \
         e2_ = errno;                                                                                \
-        if (!same(g_, w_) || e1_ != e2_)                                                            \
+        if ((!same(g_, w_) && !remainder_zero(name, y, g_, w_)) || e1_ != e2_)                      \
             fail(name, x, y, g_, w_, e1_, e2_);                                                     \
     } while (0)
+
+/* glibc's remainder gives +0 for some negative x when the divisor is
+   subnormal; the zero takes x's sign here, as IEEE 754 says. */
+static int remainder_zero(const char *name, double y, double got, double want)
+{
+    return !strncmp(name, "remainder", 9) && got == 0 && want == 0 && fabs(y) < 0x1p-1021;
+}
 
 static double random_arg(void)
 {
