@@ -10,6 +10,9 @@ real zok; their output, standard error, exit status and files are checked.
   with the expected results in the table CASES below.
 - BAD: input zcc must refuse with status 1 and one clear message.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
+- libm/progs/: programs of math.h's approximations; each must print under zok
+  exactly what it prints built natively with the same library (zcc/lib/math.c,
+  its names renamed beside the host's libm: libm/include/math.h).
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
   keeps them): their -O0 and -O2 builds must print the same.
 """
@@ -81,9 +84,9 @@ def run_zok(rundir, prog, argv=(), stdin=""):
                           timeout=60)
 
 
-def native_output(src, work):
+def native_output(src, work, extra=()):
     exe = os.path.join(work, "native")
-    subprocess.run(["cc", "-w", "-O1", "-o", exe, src], check=True, capture_output=True)
+    subprocess.run(["cc", "-w", "-O1", "-o", exe, src, *extra, "-lm"], check=True, capture_output=True)
     return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
 
 
@@ -99,6 +102,26 @@ def check_portable(name, level):
             return "status %d" % r.returncode
         if r.stdout != want:
             return "output differs from the native build:\n" + first_difference(want, r.stdout)
+    return None
+
+
+LIBM = os.path.join(HERE, "libm")
+
+
+def check_libm(name, level):
+    src = os.path.join(LIBM, "progs", name)
+    with tempfile.TemporaryDirectory() as work:
+        want = native_output(src, work, ["-fno-builtin", "-ffp-contract=off", "-I", os.path.join(LIBM, "include"),
+                                         os.path.join(HERE, "..", "..", "zcc", "lib", "math.c"),
+                                         os.path.join(LIBM, "host-softfloat.c")])
+        c = compile_c(src, os.path.join(work, "p.zok"), level)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "p")
+        if r.returncode:
+            return "status %d" % r.returncode
+        if r.stdout != want:
+            return "output differs from the native build of the library:\n" + first_difference(want, r.stdout)
     return None
 
 
@@ -254,6 +277,10 @@ def main():
             for level in LEVELS:
                 jobs.append(("portable %s %s" % (name, level), check_portable, (name, level)))
             jobs.append(("text %s" % name, check_text, (name, "-O2")))
+    for name in sorted(os.listdir(os.path.join(LIBM, "progs"))):
+        if name.endswith(".c"):
+            for level in LEVELS:
+                jobs.append(("libm %s %s" % (name, level), check_libm, (name, level)))
     for case in CASES:
         for level in LEVELS:
             jobs.append(("prog %s %s" % (case["name"], level), check_case, (case, level)))

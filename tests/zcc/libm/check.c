@@ -16,40 +16,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* The soft-float entry points zcc's run time provides, here from the host. */
-void __zcc_fsqrt64(uint64_t *r, const uint64_t *a)
-{
-    double x;
-    memcpy(&x, a, 8);
-    x = sqrt(x);
-    memcpy(r, &x, 8);
-}
-void __zcc_fsqrt32(uint32_t *r, const uint32_t *a)
-{
-    float x;
-    memcpy(&x, a, 4);
-    x = sqrtf(x);
-    memcpy(r, &x, 4);
-}
-void __zcc_fma64(uint64_t *r, const uint64_t *a, const uint64_t *b, const uint64_t *c)
-{
-    double x, y, z;
-    memcpy(&x, a, 8);
-    memcpy(&y, b, 8);
-    memcpy(&z, c, 8);
-    x = fma(x, y, z);
-    memcpy(r, &x, 8);
-}
-void __zcc_fma32(uint32_t *r, const uint32_t *a, const uint32_t *b, const uint32_t *c)
-{
-    float x, y, z;
-    memcpy(&x, a, 4);
-    memcpy(&y, b, 4);
-    memcpy(&z, c, 4);
-    x = fmaf(x, y, z);
-    memcpy(r, &x, 4);
-}
-
 /* name, the lowest and highest argument of a random range (besides random
    bits and random exponents), the bound in ulps on the double form's error;
    every float form must stay within 0.501 ulp. The bounds hold what was
