@@ -513,19 +513,6 @@ double fma(double x, double y, double z)
 static const double ln2_hi = 0x1.62e42feep-1, ln2_lo = 0x1.a39ef35793c76p-33;
 static const double inv_ln2 = 0x1.71547652b82fep+0;
 
-/* 2^k * e^(hi - lo) for |hi - lo| <= ln2 / 2 (a rational form of e^r
-   whose error stays below one unit). */
-static double exp_kernel(double hi, double lo, int k)
-{
-    const double P1 = 1.66666666666666019037e-01, P2 = -2.77777777770155933842e-03,
-                 P3 = 6.61375632143793436117e-05, P4 = -1.65339022054652515390e-06,
-                 P5 = 4.13813679705723846039e-08;
-    double x = hi - lo, t = x * x;
-    double c = x - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
-    double y = 1.0 - ((lo - (x * c) / (2.0 - c)) - hi);
-    return k ? scale2(y, k) : y;
-}
-
 /* s + e = hi + lo exactly, s the rounded sum. */
 static double two_sum(double hi, double lo, double *e)
 {
@@ -534,8 +521,31 @@ static double two_sum(double hi, double lo, double *e)
     return s;
 }
 
-/* e^(hi + lo), hi + lo in exp's range. */
-static double exp_split(double hi, double lo)
+/* e^(hi - lo) for |hi - lo| <= ln2 / 2 by a rational form of e^r: the
+   rounded value, and in *tail what it lacks (to about 2^-57 of it). */
+static double exp_core(double hi, double lo, double *tail)
+{
+    const double P1 = 1.66666666666666019037e-01, P2 = -2.77777777770155933842e-03,
+                 P3 = 6.61375632143793436117e-05, P4 = -1.65339022054652515390e-06,
+                 P5 = 4.13813679705723846039e-08;
+    double x = hi - lo, t = x * x, e, s, y;
+    double c = x - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
+    s = two_sum(1.0, hi, &e); /* e^x = 1 + x + x c / (2 - c) */
+    e += (x * c) / (2.0 - c) - lo;
+    y = s + e;
+    *tail = e - (y - s);
+    return y;
+}
+
+/* 2^k * e^(hi - lo) */
+static double exp_kernel(double hi, double lo, int k)
+{
+    double t, y = exp_core(hi, lo, &t);
+    return k ? scale2(y, k) : y;
+}
+
+/* e^(hi + lo) = 2^k (y + tail), hi + lo in exp's range; returns y. */
+static double exp_reduced(double hi, double lo, int *kp, double *tail)
 {
     double s, e, t;
     int k = 0;
@@ -545,7 +555,17 @@ static double exp_split(double hi, double lo)
         t = k;
         s = two_sum(s - t * ln2_hi, e - t * ln2_lo, &e); /* the first difference is exact */
     }
-    return exp_kernel(s, -e, k);
+    *kp = k;
+    return exp_core(s, -e, tail);
+}
+
+/* e^(hi + lo) */
+static double exp_split(double hi, double lo)
+{
+    double t, y;
+    int k;
+    y = exp_reduced(hi, lo, &k, &t);
+    return k ? scale2(y, k) : y;
 }
 
 double exp(double x)
@@ -1115,7 +1135,7 @@ static int rem_pio2(double x, double *hi, double *lo)
     l = (e - te) - fn * pio2_lo;
     *hi = h + l;
     *lo = (h - *hi) + l;
-    return (int)fn;
+    return (int)((long)fn & 7); /* only n mod 4 counts; int is 16 bits */
 }
 
 /* sin(x + y) for |x| <= pi/4, |y| tiny. */
@@ -1424,51 +1444,63 @@ static double ratio(const double *p, int np, const double *q, int nq, double t)
 }
 
 
+/* (sinh(x) / x - 1) / x^2 and (cosh(x) - 1 - x^2 / 2) / x^4 for x^2 = z in
+   [0, 1], in u = 2z - 1 */
+static const double sinh_small[] = {0.170883282545214,      0.004266912703535114,  5.0646018978923165e-05,
+                                    3.507799416526001e-07,  1.5910290314550312e-09, 5.090606416740369e-12,
+                                    1.2103412166017642e-14, 2.222286263273069e-17};
+static const double cosh_small[] = {0.04236734608542448,   0.0007069491017580462, 6.304523246709387e-06,
+                                    3.497216754026483e-08, 1.3228327989377986e-10, 3.62969433352531e-13,
+                                    7.55383027172825e-16};
+
+/* (e^x + sign e^-x) / 2 for 1 <= x < 711, from e^x in two parts */
+static double exp_half_sum(double x, double sign)
+{
+    double y, t, q, ql, d, de;
+    int k;
+    y = exp_reduced(x, 0.0, &k, &t);
+    if (x >= 40) /* e^-x is below the last place */
+        return scale2(y, k - 1);
+    y = scale2(y, k);
+    t = scale2(t, k);
+    q = 1.0 / y; /* 1 / (y + t) = q + ql */
+    ql = (fma(-q, y, 1.0) - q * t) / y;
+    d = two_sum(y, sign * q, &de);
+    return 0.5 * (d + (de + (t + sign * ql)));
+}
+
 double sinh(double x)
 {
-    double ax = fabs(x), h = signbit(x) ? -0.5 : 0.5, t, w;
+    double ax = fabs(x), z, r;
     if (!isfinite(x))
         return x + x;
-    if (ax < 22) {
+    if (ax < 1) {
         if (ax < 0x1p-28)
             return x;
-        t = expm1(ax);
-        if (ax < 1)
-            return h * (2.0 * t - t * t / (t + 1.0));
-        return h * (t + t / (t + 1.0));
+        z = x * x;
+        return x + x * (z * poly(sinh_small, 8, 2.0 * z - 1.0));
     }
-    if (ax < 709.782712893383973096)
-        return h * exp(ax);
-    if (ax <= 710.4758600739439) {
-        w = exp(0.5 * ax);
-        return (h * w) * w;
-    }
-    return overflow(signbit(x));
+    if (ax > 710.4758600739439)
+        return overflow(signbit(x));
+    r = exp_half_sum(ax, -1.0);
+    if (isinf(r))
+        return overflow(signbit(x));
+    return signbit(x) ? -r : r;
 }
 
 double cosh(double x)
 {
-    double ax = fabs(x), t, w;
+    double ax = fabs(x), z, r;
     if (!isfinite(x))
         return x * x;
-    if (ax < 0.5 * 0x1.62e42fefa39efp-1) {
-        t = expm1(ax);
-        w = 1.0 + t;
-        if (ax < 0x1p-55)
-            return w;
-        return 1.0 + (t * t) / (w + w);
+    if (ax < 1) {
+        z = x * x;
+        return 1.0 + (0.5 * z + z * z * poly(cosh_small, 7, 2.0 * z - 1.0));
     }
-    if (ax < 22) {
-        t = exp(ax);
-        return 0.5 * t + 0.5 / t;
-    }
-    if (ax < 709.782712893383973096)
-        return 0.5 * exp(ax);
-    if (ax <= 710.4758600739439) {
-        w = exp(0.5 * ax);
-        return (0.5 * w) * w;
-    }
-    return overflow(0);
+    if (ax > 710.4758600739439)
+        return overflow(0);
+    r = exp_half_sum(ax, 1.0);
+    return isinf(r) ? overflow(0) : r;
 }
 
 /* (tanh(x) / x - 1) / x^2 for x^2 = z in [0, 1], in u = 2z - 1 */
@@ -1500,6 +1532,19 @@ double tanh(double x)
 
 static const double ln2_full = 0x1.62e42fefa39efp-1;
 
+/* (asinh(x) / x - 1) / x^2 and (atanh(x) / x - 1) / x^2 for x^2 = z in
+   [0, 1/4], in u = 8z - 1 */
+static const double asinh_small[] = {
+    -0.15793485225162246,  0.008138444705687156,  -0.0005476992220205031, 4.188688428652696e-05,
+    -3.454484508864242e-06, 2.9947770955050575e-07, -2.690089650730025e-08, 2.481481030839755e-09,
+    -2.336793791989392e-10, 2.2362821384980563e-11, -2.170012226575569e-12, 2.2003710693783343e-13,
+    -2.181093223037529e-14};
+static const double atanh_small[] = {
+    0.3608073180876781,    0.03021759429705432,   0.0030443336592943537, 0.000335546590881328,
+    3.90032131215988e-05,  4.695680181712138e-06, 5.795863077900487e-07, 7.288076071993545e-08,
+    9.297440025366258e-09, 1.199810939176165e-09, 1.562867033044233e-10, 2.04781884807232e-11,
+    2.7059929123076974e-12, 3.855078949384328e-13, 5.150877565768943e-14};
+
 /* log1p(u + d) for a small correction d of u. */
 static double log1p_fixed(double u, double d)
 {
@@ -1511,8 +1556,10 @@ double asinh(double x)
     double ax = fabs(x), t, w;
     if (!isfinite(x))
         return x + x;
-    if (ax < 0x1p-28)
-        return x;
+    if (ax < 0.5) {
+        t = x * x;
+        return x + x * (t * poly(asinh_small, 13, 8.0 * t - 1.0));
+    }
     if (ax > 0x1p28)
         w = log(ax) + ln2_full;
     else if (ax > 2)
@@ -1566,14 +1613,11 @@ double atanh(double x)
         errno = ERANGE;
         return x / 0.0;
     }
-    if (ax < 0x1p-28)
-        return x;
     if (ax < 0.5) {
-        double u, e;
-        t = ax + ax;
-        u = two_sum(t, t * ax / (1.0 - ax), &e);
-        t = 0.5 * log1p_fixed(u, e);
-    } else { /* 1 - ax and 2 ax are exact; the quotient's error is kept */
+        t = x * x;
+        return x + x * (t * poly(atanh_small, 15, 8.0 * t - 1.0));
+    }
+    { /* 1 - ax and 2 ax are exact; the quotient's error is kept */
         double d = 1.0 - ax, q = (ax + ax) / d;
         t = 0.5 * log1p_fixed(q, fma(-q, d, ax + ax) / d);
     }
