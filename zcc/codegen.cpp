@@ -45,6 +45,7 @@ static std::unordered_map<LLVMValueRef, int> AllocaAt;  // frame offset of an al
 static std::unordered_set<LLVMValueRef> Folded;         // address folded into its loads and stores
 static std::unordered_set<LLVMValueRef> Fused;          // compare evaluated by its branch or select
 static std::unordered_map<LLVMBasicBlockRef, std::string> BlockName;
+static std::unordered_map<LLVMBasicBlockRef, int> BlockIndex;  // place in the function's layout
 static int Frame;        // frame size below the return address
 static int Depth;        // bytes pushed since the body's SP
 static int TempBase, TempUsed, MaxTemp;
@@ -274,11 +275,9 @@ static int int_width(LLVMTypeRef t)
 
 static int type_words(LLVMTypeRef t)
 {
-    if (is_float_type(t)) {
-        fail("floating point is not supported yet");
-        return 1;
-    }
     switch (LLVMGetTypeKind(t)) {
+    case LLVMFloatTypeKind: return 2;
+    case LLVMDoubleTypeKind: return 4;
     case LLVMIntegerTypeKind: {
         int w = (int)LLVMGetIntTypeWidth(t);
         if (w != 1 && w != 8 && w != 16 && w != 32 && w != 64) {
@@ -300,7 +299,10 @@ static int type_words(LLVMTypeRef t)
         }
         return (int)((size + 1) / 2);
     }
-    default: fail("this type is not supported"); return 1;
+    default:
+        fail(is_float_type(t) ? "this floating-point type is not supported (float and double are)"
+                              : "this type is not supported");
+        return 1;
     }
 }
 
@@ -507,8 +509,31 @@ static bool const_ref(LLVMValueRef c, Ref &r)
 
 static bool is_const(LLVMValueRef v) { return LLVMIsAConstant(v) != nullptr; }
 
+// The IEEE bits of a float or double constant.
+static bool float_bits(LLVMValueRef c, unsigned long long &bits)
+{
+    if (!LLVMIsAConstantFP(c))
+        return false;
+    LLVMBool loses = 0;
+    double d = LLVMConstRealGetDouble(c, &loses);
+    if (LLVMGetTypeKind(LLVMTypeOf(c)) == LLVMFloatTypeKind) {
+        float f = (float)d;  // exact: the constant is a float
+        uint32_t b;
+        memcpy(&b, &f, 4);
+        bits = b;
+    } else {
+        memcpy(&bits, &d, 8);
+    }
+    return true;
+}
+
 static bool const_word(LLVMValueRef v, int w, long &out)
 {
+    unsigned long long bits;
+    if (float_bits(v, bits)) {
+        out = (long)((bits >> (16 * w)) & 0xFFFF);
+        return true;
+    }
     if (LLVMIsAConstantInt(v)) {
         unsigned long long x = LLVMConstIntGetZExtValue(v);
         out = (long)((x >> (16 * w)) & 0xFFFF);
@@ -530,10 +555,6 @@ static Opnd val_opnd(LLVMValueRef v, int w)
     if (const_word(v, w, k))
         return imm(k);
     if (is_const(v)) {
-        if (is_float_type(LLVMTypeOf(v))) {
-            fail("floating point is not supported yet");
-            return imm(0);
-        }
         Ref r;
         if (!const_ref(v, r)) {
             fail("unsupported constant expression");
@@ -636,6 +657,9 @@ static void store_temp(int t)
 
 static void copy_value(LLVMValueRef dst, LLVMValueRef src)
 {
+    // Values sharing a slot are copied already (a select's or phi's operand).
+    if (src != PendingV && has_slot(src) && has_slot(dst) && Slot[src] == Slot[dst])
+        return;
     int n = value_words(dst);
     for (int w = 0; w < n; w++) {
         load_acc(src, w);
@@ -985,51 +1009,83 @@ static void emit_call(LLVMValueRef call)
     take_result(call);
 }
 
-// Calls a run-time helper `void name(T *result, const T *a, ..., [unsigned n])`
-// with the addresses of the operands' slots; constants go through temporaries.
-static void call_helper(const char *name, LLVMValueRef r, std::vector<LLVMValueRef> args, int count_from)
+// Frame offset of a copy of value `a` in memory: its slot, its argument, or
+// a temporary filled from its words (constants).
+static long home_of(LLVMValueRef a)
+{
+    if (Slot.count(a)) {
+        if (a == PendingV)
+            flush_pending();
+        return Slot[a];
+    }
+    if (ArgAt.count(a))
+        return Frame + ArgAt[a];
+    int n = value_words(a);
+    int t = temp(2 * n);
+    for (int w = 0; w < n; w++) {
+        load_acc(a, w);
+        op("st", frame_opnd(t + 2 * w));
+    }
+    return t;
+}
+
+// One argument word of a run-time helper call.
+struct HelperArg {
+    enum Kind { ADDRESS, WORD, NUMBER } kind;
+    long home = 0;               // ADDRESS: a frame offset
+    LLVMValueRef v = nullptr;    // WORD: word 0 of this value
+    long number = 0;             // NUMBER: a constant
+};
+
+static HelperArg at_home(long home) { HelperArg h{HelperArg::ADDRESS}; h.home = home; return h; }
+
+// Calls the run-time helper `name` of the C library with the given words,
+// pushed last first; a result comes back in ACC (or through an address).
+static void call_runtime(const char *name, const std::vector<HelperArg> &args)
 {
     LLVMValueRef fn = LLVMGetNamedFunction(Mod, name);
     if (!fn || LLVMIsDeclaration(fn)) {
         fail(std::string("the run-time helper ") + name + " is missing (is the C library linked?)");
         return;
     }
-    std::vector<long> homes;
-    for (size_t i = 0; i < args.size(); i++) {
-        LLVMValueRef a = args[i];
-        if ((int)i == count_from) {
-            homes.push_back(-1);
-            continue;
-        }
-        int n = value_words(a);
-        if (Slot.count(a)) {
-            homes.push_back(Slot[a]);
-        } else if (ArgAt.count(a)) {
-            homes.push_back(Frame + ArgAt[a]);
-        } else {
-            int t = temp(2 * n);
-            for (int w = 0; w < n; w++) {
-                load_acc(a, w);
-                op("st", frame_opnd(t + 2 * w));
-            }
-            homes.push_back(t);
-        }
-    }
-    int bytes = 0;
     for (int i = (int)args.size() - 1; i >= 0; i--) {
-        if (homes[i] < 0)
-            load_acc(args[i], 0);
+        const HelperArg &a = args[i];
+        if (a.kind == HelperArg::ADDRESS)
+            frame_address(a.home);
+        else if (a.kind == HelperArg::WORD)
+            load_acc(a.v, 0);
         else
-            frame_address(homes[i]);
+            moded("ld", MODE_IMM, num(a.number & 0xFFFF));
         single("pusha");
-        bytes += 2;
     }
-    int rt = Slot.count(r) ? Slot[r] : temp(2 * value_words(r));
-    frame_address(rt);
-    single("pusha");
-    bytes += 2;
     single("call", symref(use_symbol(fn)));
-    addsp(bytes);
+    addsp(2 * (int)args.size());
+}
+
+// Frame offset the result of `r` is written to by a helper: its slot, or a
+// temporary when the value is never read.
+static long result_home(LLVMValueRef r)
+{
+    return Slot.count(r) ? Slot[r] : temp(2 * value_words(r));
+}
+
+// Calls a run-time helper `void name(T *result, const T *a, ..., [unsigned n])`
+// with the addresses of the operands' slots; constants go through temporaries;
+// the operand at `count_from` (if any) is passed as a value.
+static void call_helper(const char *name, LLVMValueRef r, std::vector<LLVMValueRef> args, int count_from)
+{
+    std::vector<HelperArg> words;
+    words.push_back(at_home(result_home(r)));
+    for (size_t i = 0; i < args.size(); i++) {
+        if ((int)i == count_from) {
+            HelperArg h{HelperArg::WORD};
+            h.v = args[i];
+            words.push_back(h);
+        } else {
+            words.push_back(at_home(home_of(args[i])));
+        }
+    }
+    call_runtime(name, words);
 }
 
 // A system call on operands passed by address (32-bit multiply and divide):
@@ -1041,19 +1097,7 @@ static void long_syscall(const char *name, LLVMValueRef r, LLVMValueRef a, LLVMV
         load_acc(a, w);
         op("st", frame_opnd(rt + 2 * w));
     }
-    long bh;
-    if (Slot.count(b)) {
-        bh = Slot[b];
-    } else if (ArgAt.count(b)) {
-        bh = Frame + ArgAt[b];
-    } else {
-        int t = temp(4);
-        for (int w = 0; w < 2; w++) {
-            load_acc(b, w);
-            op("st", frame_opnd(t + 2 * w));
-        }
-        bh = t;
-    }
+    long bh = home_of(b);
     frame_address(rt);
     single("pusha");
     frame_address(bh);
@@ -1245,6 +1289,13 @@ static bool has_phis(LLVMBasicBlockRef b)
 // Writes the incoming values of `to`'s phis for the edge from `from`. When a
 // phi reads another phi of the same block the values go through the stack,
 // so that every phi sees the old values.
+// True when the slots of two values share a word.
+static bool slots_overlap(LLVMValueRef a, LLVMValueRef b)
+{
+    int sa = Slot[a], sb = Slot[b];
+    return sa < sb + 2 * value_words(b) && sb < sa + 2 * value_words(a);
+}
+
 static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     std::vector<std::pair<LLVMValueRef, LLVMValueRef>> moves;
@@ -1259,11 +1310,13 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
             }
     }
     // Copied one after another unless a copy would overwrite a slot that a
-    // later one still reads (phis reading phis, values sharing slots).
+    // later one (or it itself, a word later) still reads: phis reading phis,
+    // values sharing slots.
     for (size_t d = 0; d < moves.size() && !via_stack; d++)
-        for (size_t r = d + 1; r < moves.size() && !via_stack; r++)
+        for (size_t r = d; r < moves.size() && !via_stack; r++)
             if (has_slot(moves[d].first) && Slot.count(moves[r].second) &&
-                Slot[moves[d].first] == Slot[moves[r].second])
+                slots_overlap(moves[d].first, moves[r].second) &&
+                (r != d || Slot[moves[d].first] != Slot[moves[d].second]))
                 via_stack = true;
     if (!via_stack) {
         for (auto &m : moves)
@@ -1288,6 +1341,25 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 
 // Label to jump to for the edge; edges into blocks with phis get a stub that
 // writes the phis first (emitted after the terminator).
+// True when going from `from` to `to` copies a value into a phi's slot.
+static bool edge_copies_something(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
+{
+    for (LLVMValueRef i = LLVMGetFirstInstruction(to); i && LLVMGetInstructionOpcode(i) == LLVMPHI;
+         i = LLVMGetNextInstruction(i)) {
+        if (!has_slot(i))
+            continue;
+        unsigned n = LLVMCountIncoming(i);
+        for (unsigned k = 0; k < n; k++)
+            if (LLVMGetIncomingBlock(i, k) == from) {
+                LLVMValueRef v = LLVMGetIncomingValue(i, k);
+                if (!(Slot.count(v) && Slot[v] == Slot[i]))
+                    return true;
+                break;
+            }
+    }
+    return false;
+}
+
 static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     if (!has_phis(to))
@@ -1333,11 +1405,16 @@ static void emit_br(LLVMValueRef inst)
     // copies; the other by a conditional jump (through a stub when it has phis).
     // A successor with phis is best taken inline (its copies, then a jump),
     // so that the other one needs no stub.
-    bool inline_true;
-    if (has_phis(t) != has_phis(f))
-        inline_true = has_phis(t);
+    // When neither falls through, the conditional jump goes back to a loop's
+    // head, so that the loop runs one jump per turn rather than two.
+    auto back = [&](LLVMBasicBlockRef b) { return BlockIndex[b] <= BlockIndex[from]; };
+    bool inline_true, copies_t = edge_copies_something(from, t), copies_f = edge_copies_something(from, f);
+    if (copies_t != copies_f)
+        inline_true = copies_t;
+    else if (t != NextBlock && f != NextBlock)
+        inline_true = back(f) && !back(t);
     else
-        inline_true = t == NextBlock && f != NextBlock;
+        inline_true = t == NextBlock;
     LLVMBasicBlockRef in = inline_true ? t : f, other = inline_true ? f : t;
     bool jump_if_nonzero = inline_true ? !c.positive : c.positive;
     single(jump_if_nonzero ? "jnz" : "jz", symref(edge_target(from, other)));
@@ -1790,6 +1867,201 @@ static void emit_cast(LLVMValueRef inst, LLVMOpcode opc)
     }
 }
 
+// ---- Floating point ----
+// float and double live in 2 and 4 words as their IEEE bits; arithmetic,
+// compares and conversions are run-time helpers in the C library, called
+// with the operands' addresses; sign operations are done here.
+
+static const char *float_suffix(LLVMValueRef v) { return value_words(v) == 2 ? "32" : "64"; }
+
+static void emit_float_binary(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLVMValueRef b)
+{
+    if (!has_slot(inst))
+        return;
+    const char *op = opc == LLVMFAdd ? "fadd" : opc == LLVMFSub ? "fsub" : opc == LLVMFMul ? "fmul"
+                   : opc == LLVMFDiv ? "fdiv" : "frem";
+    std::string name = std::string("__zcc_") + op + float_suffix(inst);
+    call_helper(name.c_str(), inst, {a, b}, -1);
+}
+
+// r = a with its sign word changed by `mn k` (xor 0x8000 negates, and 0x7FFF
+// clears the sign), then given the sign of `sign_of` when there is one.
+static void emit_float_sign(LLVMValueRef r, LLVMValueRef a, LLVMValueRef sign_of, long k, int use_and)
+{
+    if (!has_slot(r))
+        return;
+    int n = value_words(r);
+    for (int w = 0; w < n - 1; w++) {
+        load_acc(a, w);
+        store_acc(r, w);
+    }
+    int t = sign_of ? temp(2) : -1;
+    if (sign_of) {
+        load_acc(sign_of, n - 1);
+        moded("and", MODE_IMM, num(0x8000));
+        store_temp(t);
+    }
+    load_acc(a, n - 1);
+    moded(use_and ? "and" : "xor", MODE_IMM, num(k));
+    if (sign_of)
+        op("or", frame_opnd(t));
+    store_acc(r, n - 1);
+}
+
+static void emit_fcmp(LLVMValueRef inst)
+{
+    if (!has_slot(inst))
+        return;
+    int pred = (int)LLVMGetFCmpPredicate(inst);  // a set of outcomes: equal, greater, less, unordered
+    if (pred == LLVMRealPredicateFalse || pred == LLVMRealPredicateTrue) {
+        moded("ld", MODE_IMM, num(pred == LLVMRealPredicateTrue));
+    } else {
+        LLVMValueRef a = LLVMGetOperand(inst, 0), b = LLVMGetOperand(inst, 1);
+        std::string name = std::string("__zcc_fcmp") + float_suffix(a);
+        HelperArg p{HelperArg::NUMBER};
+        p.number = pred;
+        long ha = home_of(a), hb = home_of(b);
+        call_runtime(name.c_str(), {at_home(ha), at_home(hb), p});
+        forget_acc();
+    }
+    store_acc(inst, 0);
+}
+
+static void emit_float_resize(LLVMValueRef inst, LLVMOpcode opc)
+{
+    if (!has_slot(inst))
+        return;
+    call_helper(opc == LLVMFPExt ? "__zcc_fext" : "__zcc_ftrunc", inst, {LLVMGetOperand(inst, 0)}, -1);
+}
+
+// An integer of any width as a 64-bit temporary, extended by its signedness.
+static long int64_home(LLVMValueRef a, bool is_signed)
+{
+    int width = int_width(LLVMTypeOf(a)), nf = value_words(a);
+    if (width == 64)
+        return home_of(a);
+    int t = temp(8);
+    load_acc(a, 0);
+    if (width < 16) {
+        if (is_signed)
+            sext_acc(width);
+        else
+            mask_acc(width);
+    }
+    op("st", frame_opnd(t));
+    for (int w = 1; w < nf; w++) {
+        load_acc(a, w);
+        op("st", frame_opnd(t + 2 * w));
+    }
+    if (is_signed) {
+        op("ld", frame_opnd(t + 2 * (nf - 1)));
+        moded("shr", MODE_IMM, num(15));
+        single("neg");
+    } else {
+        single("clr");
+    }
+    for (int w = nf; w < 4; w++)
+        op("st", frame_opnd(t + 2 * w));
+    forget_acc();
+    return t;
+}
+
+static void emit_int_to_float(LLVMValueRef inst, bool is_signed)
+{
+    if (!has_slot(inst))
+        return;
+    long src = int64_home(LLVMGetOperand(inst, 0), is_signed);
+    std::string name = std::string(is_signed ? "__zcc_sitof" : "__zcc_uitof") + float_suffix(inst);
+    call_runtime(name.c_str(), {at_home(Slot[inst]), at_home(src)});
+}
+
+static void emit_float_to_int(LLVMValueRef inst, bool is_signed)
+{
+    if (!has_slot(inst))
+        return;
+    LLVMValueRef a = LLVMGetOperand(inst, 0);
+    int width = int_width(LLVMTypeOf(inst)), nt = value_words(inst);
+    long src = home_of(a);
+    long r = width == 64 ? Slot[inst] : temp(8);
+    std::string name = std::string("__zcc_f") + float_suffix(a) + (is_signed ? "tosi" : "toui");
+    call_runtime(name.c_str(), {at_home(r), at_home(src)});
+    if (width == 64)
+        return;
+    for (int w = 0; w < nt; w++) {
+        op("ld", frame_opnd(r + 2 * w));
+        if (w == 0 && width < 16)
+            mask_acc(width);
+        store_acc(inst, w);
+    }
+}
+
+// A math intrinsic clang made of a C library call: the call again, to the C
+// function of its name (floor, sqrtf, fmin ...), with C's own arguments.
+static void emit_libm_call(LLVMValueRef call, const std::string &cname)
+{
+    LLVMValueRef fn = LLVMGetNamedFunction(Mod, cname.c_str());
+    if (!fn || LLVMIsDeclaration(fn)) {
+        fail("undefined reference to '" + cname + "' (the C library's math functions)");
+        return;
+    }
+    int bytes = push_call_args(call, (int)LLVMGetNumArgOperands(call));
+    single("call", symref(use_symbol(fn)));
+    addsp(bytes);
+    take_result(call);
+}
+
+// Floating-point intrinsics; false when `name` is none of them.
+static bool emit_float_intrinsic(LLVMValueRef call, const std::string &name)
+{
+    auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
+    int nargs = (int)LLVMGetNumArgOperands(call);
+    if (nargs < 1 || !is_float_type(LLVMTypeOf(LLVMGetOperand(call, 0))))
+        return false;
+    LLVMValueRef a = LLVMGetOperand(call, 0);
+    if (is("llvm.fabs.")) {
+        emit_float_sign(call, a, nullptr, 0x7FFF, 1);
+        return true;
+    }
+    if (is("llvm.copysign.")) {
+        emit_float_sign(call, a, LLVMGetOperand(call, 1), 0x7FFF, 1);
+        return true;
+    }
+    if (is("llvm.sqrt.") || is("llvm.fma.")) {
+        if (!has_slot(call))
+            return true;
+        std::string helper = std::string(is("llvm.sqrt.") ? "__zcc_fsqrt" : "__zcc_fma") + float_suffix(a);
+        std::vector<LLVMValueRef> args;
+        for (int i = 0; i < nargs; i++)
+            args.push_back(LLVMGetOperand(call, i));
+        call_helper(helper.c_str(), call, args, -1);
+        return true;
+    }
+    if (is("llvm.fmuladd.")) {
+        // Multiply, round, add, round: what the host's compiler does
+        // without a fused instruction.
+        if (!has_slot(call))
+            return true;
+        long t = temp(2 * value_words(a));
+        long ha = home_of(a), hb = home_of(LLVMGetOperand(call, 1)), hc = home_of(LLVMGetOperand(call, 2));
+        std::string mul = std::string("__zcc_fmul") + float_suffix(a), add = std::string("__zcc_fadd") + float_suffix(a);
+        call_runtime(mul.c_str(), {at_home(t), at_home(ha), at_home(hb)});
+        call_runtime(add.c_str(), {at_home(Slot[call]), at_home(t), at_home(hc)});
+        return true;
+    }
+    static const char *const Libm[] = {
+        "floor", "ceil", "trunc", "rint", "nearbyint", "round", "roundeven", "lround", "llround",
+        "lrint", "llrint", "pow", "exp", "exp2", "log", "log2", "log10", "sin", "cos"};
+    std::string base = name.substr(5, name.find('.', 5) - 5);
+    if (base == "minnum")
+        base = "fmin";
+    else if (base == "maxnum")
+        base = "fmax";
+    else if (std::find(std::begin(Libm), std::end(Libm), base) == std::end(Libm))
+        return false;
+    emit_libm_call(call, value_words(a) == 2 ? base + "f" : base);
+    return true;
+}
+
 // r = the condition just computed ? a : b.
 static void choose(LLVMValueRef r, CmpResult cond, LLVMValueRef a, LLVMValueRef b)
 {
@@ -2154,6 +2426,8 @@ static void emit_va_arg(LLVMValueRef inst)
 static void emit_intrinsic(LLVMValueRef call, const std::string &name)
 {
     auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
+    if (emit_float_intrinsic(call, name))
+        return;
     if (is("llvm.lifetime.") || is("llvm.dbg.") || is("llvm.assume") || is("llvm.va_end") ||
         is("llvm.experimental.noalias.scope.decl") || is("llvm.invariant.") || is("llvm.donothing") ||
         is("llvm.sideeffect"))
@@ -2447,10 +2721,6 @@ static void emit_instruction(LLVMValueRef inst)
     CurInst = inst;
     TempUsed = 0;
     LLVMOpcode opc = LLVMGetInstructionOpcode(inst);
-    if (is_float_type(LLVMTypeOf(inst))) {
-        fail("floating point is not supported yet");
-        return;
-    }
     if (is_integer_binary(opc)) {
         emit_binary(inst, opc);
         return;
@@ -2488,19 +2758,19 @@ static void emit_instruction(LLVMValueRef inst)
     case LLVMCall: emit_call(inst); break;
     case LLVMSelect: emit_select(inst); break;
     case LLVMVAArg: emit_va_arg(inst); break;
-    case LLVMFCmp:
-    case LLVMFPToUI:
-    case LLVMFPToSI:
-    case LLVMUIToFP:
-    case LLVMSIToFP:
-    case LLVMFPTrunc:
-    case LLVMFPExt:
-    case LLVMFNeg:
     case LLVMFAdd:
     case LLVMFSub:
     case LLVMFMul:
     case LLVMFDiv:
-    case LLVMFRem: fail("floating point is not supported yet"); break;
+    case LLVMFRem: emit_float_binary(inst, opc, LLVMGetOperand(inst, 0), LLVMGetOperand(inst, 1)); break;
+    case LLVMFNeg: emit_float_sign(inst, LLVMGetOperand(inst, 0), nullptr, 0x8000, 0); break;
+    case LLVMFCmp: emit_fcmp(inst); break;
+    case LLVMFPExt:
+    case LLVMFPTrunc: emit_float_resize(inst, opc); break;
+    case LLVMSIToFP:
+    case LLVMUIToFP: emit_int_to_float(inst, opc == LLVMSIToFP); break;
+    case LLVMFPToSI:
+    case LLVMFPToUI: emit_float_to_int(inst, opc == LLVMFPToSI); break;
     case LLVMInvoke:
     case LLVMLandingPad:
     case LLVMResume: fail("exceptions are not supported"); break;
@@ -2539,7 +2809,104 @@ static bool bit_test(const Bits &b, int i) { return (b[i / 64] >> (i % 64)) & 1;
 // shares its slot with an incoming value when their lifetimes do not
 // overlap (one is never live where the other is defined), so that the edge
 // copy disappears.
-static void assign_slots(LLVMValueRef fn, int &next)
+static int use_count(LLVMValueRef v)
+{
+    int n = 0;
+    for (LLVMUseRef u = LLVMGetFirstUse(v); u; u = LLVMGetNextUse(u))
+        n++;
+    return n;
+}
+
+// Lays out the slot classes and the local variables above `next`: the most
+// used first, so that they get the short stack offsets, each at the lowest
+// offset where it overlaps nothing it must not share with. Classes share
+// words when their values are never live at once (`after` holds, for each
+// value, what is live just after its definition; empty when liveness was
+// not computed, and then nothing shares); a local variable shares with
+// nothing. Arrays and other large locals come last, smallest first.
+static void place_frame(const std::vector<LLVMValueRef> &vals, const std::vector<int> &cls,
+                        const std::vector<Bits> &after, const std::vector<std::pair<long, LLVMValueRef>> &allocas,
+                        int &next)
+{
+    int n = (int)vals.size(), words = (n + 63) / 64;
+    bool shared = !after.empty();
+    struct Piece { int cls; long bytes, weight; LLVMValueRef alloca; };
+    std::vector<Piece> pieces;
+    std::vector<Bits> live(n), members(n);  // per class: live after its definitions, and its values
+    std::vector<int> piece_of(n, -1);
+    std::vector<char> alone(n, 0);  // classes that share with nothing
+    for (int k = 0; k < n; k++) {
+        int c = cls[k];
+        // A local variable's address is stored at the function's start,
+        // before its definition: its slot is not shared.
+        if (LLVMGetInstructionOpcode(vals[k]) == LLVMAlloca)
+            alone[c] = 1;
+        if (piece_of[c] < 0) {
+            piece_of[c] = (int)pieces.size();
+            pieces.push_back({c, 2L * value_words(vals[k]), 0, nullptr});
+            if (shared) {
+                live[c].assign(words, 0);
+                members[c].assign(words, 0);
+            }
+        }
+        pieces[piece_of[c]].weight += use_count(vals[k]) + 1;
+        if (shared) {
+            for (int w = 0; w < words; w++)
+                live[c][w] |= after[k][w];
+            bit_set(members[c], k);
+        }
+    }
+    for (auto &a : allocas)
+        pieces.push_back({-1, a.first, use_count(a.second), a.second});
+    auto large = [](const Piece &p) { return p.alloca && p.bytes > 8; };
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece &x, const Piece &y) {
+        if (large(x) != large(y))
+            return large(y);
+        if (large(x))
+            return x.bytes < y.bytes;
+        if (x.weight != y.weight)
+            return x.weight > y.weight;
+        return x.bytes < y.bytes;
+    });
+    auto clash = [&](int a, int b) {
+        if (!shared || a < 0 || b < 0 || alone[a] || alone[b])
+            return true;
+        for (int w = 0; w < words; w++)
+            if ((live[a][w] & members[b][w]) || (live[b][w] & members[a][w]))
+                return true;
+        return false;
+    };
+    std::vector<std::vector<int>> used;  // per frame word above `next`: the classes there (-1: a local)
+    std::vector<int> offset(n, -1);
+    for (const Piece &p : pieces) {
+        long at = 0;
+        for (;; at++) {
+            bool fits = true;
+            for (long w = at; w < at + (p.bytes + 1) / 2 && fits && w < (long)used.size(); w++)
+                for (int other : used[w])
+                    if (clash(p.cls, other)) {
+                        fits = false;
+                        break;
+                    }
+            if (fits)
+                break;
+        }
+        long end = at + (p.bytes + 1) / 2;
+        if ((long)used.size() < end)
+            used.resize(end);
+        for (long w = at; w < end; w++)
+            used[w].push_back(p.cls);
+        if (p.alloca)
+            AllocaAt[p.alloca] = next + (int)(2 * at);
+        else
+            offset[p.cls] = next + (int)(2 * at);
+    }
+    for (int k = 0; k < n; k++)
+        Slot[vals[k]] = offset[cls[k]];
+    next += 2 * (int)used.size();
+}
+
+static void assign_slots(LLVMValueRef fn, int &next, const std::vector<std::pair<long, LLVMValueRef>> &allocas)
 {
     std::vector<LLVMValueRef> vals;
     std::unordered_map<LLVMValueRef, int> id;
@@ -2556,6 +2923,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
     bool coalesce = !getenv("ZCC_NO_COALESCE") && n > 0 && n <= 4000;
     if (const char *only = getenv("ZCC_COALESCE_ONLY"))
         coalesce = coalesce && value_name(fn) == only;
+    std::vector<Bits> after;
     if (coalesce) {
         std::vector<LLVMBasicBlockRef> blocks;
         std::unordered_map<LLVMBasicBlockRef, int> bid;
@@ -2632,7 +3000,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
         }
         // What is live just after each definition (for phis: at the block's
         // start, where they are all defined at once).
-        std::vector<Bits> after(n, Bits(words));
+        after.assign(n, Bits(words));
         for (int bi = 0; bi < nb; bi++) {
             Bits live = live_out[bi];
             for (LLVMValueRef i = LLVMGetLastInstruction(blocks[bi]); i; i = LLVMGetPreviousInstruction(i)) {
@@ -2692,15 +3060,7 @@ static void assign_slots(LLVMValueRef fn, int &next)
             }
         }
     }
-    std::vector<int> offset(n, -1);
-    for (int k = 0; k < n; k++) {
-        int c = cls[k];
-        if (offset[c] < 0) {
-            offset[c] = next;
-            next += 2 * value_words(vals[k]);
-        }
-        Slot[vals[k]] = offset[c];
-    }
+    place_frame(vals, cls, after, allocas, next);
 }
 
 // One pass over a function; pass 1 only measures the temporaries and frame.
@@ -2713,6 +3073,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     Fused.clear();
     FoldMemo.clear();
     BlockName.clear();
+    BlockIndex.clear();
     Stubs.clear();
     Out = &out;
     Depth = 0;
@@ -2739,6 +3100,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
     int next = pass == 1 ? 0 : MaxTemp;
     std::vector<std::pair<long, LLVMValueRef>> allocas;
     for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(fn); b; b = LLVMGetNextBasicBlock(b)) {
+        BlockIndex[b] = (int)BlockName.size();
         BlockName[b] = new_label();
         for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i)) {
             CurInst = i;
@@ -2771,15 +3133,7 @@ static void gen_function_pass(LLVMValueRef fn, int pass, std::vector<Item> &out)
         for (auto &sl : Slot)
             if (forwardable(sl.first))
                 Forward.insert(sl.first);
-    assign_slots(fn, next);
-    std::stable_sort(allocas.begin(), allocas.end(),
-                     [](const std::pair<long, LLVMValueRef> &x, const std::pair<long, LLVMValueRef> &y) {
-                         return x.first < y.first;
-                     });
-    for (auto &a : allocas) {
-        AllocaAt[a.second] = next;
-        next += (int)a.first;
-    }
+    assign_slots(fn, next, allocas);
     ByvalNext = next;
     static int ByvalBytes;
     if (pass == 1)
@@ -2944,9 +3298,70 @@ static void share_element_addresses(LLVMValueRef fn)
     LLVMDisposeBuilder(b);
 }
 
+// Moves a pure one-word operation up to just after its operand `v` when it
+// is v's only user in the same block and its other operands are known by
+// then, so that v passes to it in ACC instead of through its slot (a call's
+// result added at once, for example). Division stays where it is: it may
+// stop the machine, and the instructions between may not return.
+static bool movable_user(LLVMValueRef user)
+{
+    LLVMOpcode o = LLVMGetInstructionOpcode(user);
+    switch (o) {
+    case LLVMAdd:
+    case LLVMSub:
+    case LLVMMul:
+    case LLVMShl:
+    case LLVMLShr:
+    case LLVMAShr:
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMTrunc:
+    case LLVMZExt:
+    case LLVMSExt:
+        return int_width(LLVMTypeOf(user)) <= 16;
+    default: return false;
+    }
+}
+
+static void hoist_single_users(LLVMValueRef fn)
+{
+    if (getenv("ZCC_NO_HOIST"))
+        return;
+    LLVMBuilderRef b = LLVMCreateBuilderInContext(LLVMGetModuleContext(Mod));
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb)) {
+        std::unordered_map<LLVMValueRef, int> pos;
+        int k = 0;
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i))
+            pos[i] = k++;
+        for (LLVMValueRef v = LLVMGetFirstInstruction(bb); v; v = LLVMGetNextInstruction(v)) {
+            LLVMUseRef u = LLVMGetFirstUse(v);
+            if (!u || LLVMGetNextUse(u) || LLVMIsAPHINode(v))
+                continue;
+            LLVMValueRef user = LLVMGetUser(u);
+            if (!LLVMIsAInstruction(user) || LLVMGetInstructionParent(user) != bb || user == LLVMGetNextInstruction(v) ||
+                !movable_user(user) || int_width(LLVMTypeOf(v)) == 0 || int_width(LLVMTypeOf(v)) > 16)
+                continue;
+            bool ready = true;
+            for (int n = 0; n < LLVMGetNumOperands(user) && ready; n++) {
+                LLVMValueRef o = LLVMGetOperand(user, n);
+                if (o != v && LLVMIsAInstruction(o) && LLVMGetInstructionParent(o) == bb && pos[o] > pos[v])
+                    ready = false;
+            }
+            if (!ready || !position_after(b, v))
+                continue;
+            LLVMInstructionRemoveFromParent(user);
+            LLVMInsertIntoBuilder(b, user);
+            pos[user] = pos[v];  // its own users still come after it
+        }
+    }
+    LLVMDisposeBuilder(b);
+}
+
 static void gen_function(LLVMValueRef fn)
 {
     share_element_addresses(fn);
+    hoist_single_users(fn);
     std::vector<Item> first, second;
     int labels = LabelCount;
     gen_function_pass(fn, 1, first);
@@ -2997,8 +3412,10 @@ static void put_const(LLVMValueRef c, std::vector<uint8_t> &bytes, long at, Data
 {
     LLVMTypeRef t = LLVMTypeOf(c);
     long size = store_size(t);
-    if (is_float_type(t)) {
-        fail("floating point is not supported yet");
+    unsigned long long fbits;
+    if (float_bits(c, fbits)) {
+        for (long k = 0; k < size && k < 8; k++)
+            bytes[at + k] = (uint8_t)(fbits >> (8 * k));
         return;
     }
     if (LLVMIsAConstantAggregateZero(c) || LLVMIsAConstantPointerNull(c) || LLVMIsAUndefValue(c))

@@ -273,7 +273,7 @@ int main(int argc, char **argv)
             if (bc.empty())
                 return 1;
             std::vector<std::string> args = {clang, "-target", "msp430", "-nostdinc", "-isystem", include,
-                                              "-D__ZOK__=1", "-D__zcc__=1", "-emit-llvm", "-c",
+                                              "-D__ZOK__=1", "-D__zcc__=1", "-ffp-contract=off", "-emit-llvm", "-c",
                                               opt, "-gline-tables-only", "-fno-discard-value-names"};
             args.insert(args.end(), clang_opts.begin(), clang_opts.end());
             args.push_back("-o");

@@ -58,8 +58,6 @@ BAD = [
     ("undeclared", "int main(void) { return nosuch; }\n", "error:"),
     ("asm", "int main(void) {\n  __asm__(\"nop\");\n  return 0;\n}\n",
      "bad.c:2: error: inline assembly cannot run on this machine"),
-    ("float", "volatile float f = 1.5f;\nint main(void) {\n  return (int)(f * 2);\n}\n",
-     "floating point is not supported yet"),
     ("tls", "_Thread_local int t;\nint main(void) { return t; }\n", "thread-local storage is not supported"),
     ("undefined", "int nothere(int);\nint main(void) { return nothere(1); }\n",
      "undefined reference to 'nothere'"),
