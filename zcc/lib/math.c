@@ -105,7 +105,10 @@ double copysign(double x, double y)
     return b.f;
 }
 
-double trunc(double x)
+/* The rounding functions and fmin/fmax have internal forms that the float
+   forms call: a float form calling the public double one would be turned
+   by the compiler into a call of itself. */
+static double dtrunc(double x)
 {
     dbits b;
     int e = expfield(x) - 1023;
@@ -126,25 +129,40 @@ double trunc(double x)
     return b.f;
 }
 
-double floor(double x)
+double trunc(double x)
 {
-    double t = trunc(x);
+    return dtrunc(x);
+}
+
+static double dfloor(double x)
+{
+    double t = dtrunc(x);
     if (t != x && signbit(x))
         t -= 1.0;
     return t;
 }
 
-double ceil(double x)
+double floor(double x)
 {
-    double t = trunc(x);
+    return dfloor(x);
+}
+
+static double dceil(double x)
+{
+    double t = dtrunc(x);
     if (t != x && !signbit(x))
         t += 1.0;
     return t;
 }
 
-double round(double x)
+double ceil(double x)
 {
-    double t = trunc(x);
+    return dceil(x);
+}
+
+static double dround(double x)
+{
+    double t = dtrunc(x);
     if (fabs(x - t) >= 0.5) /* x - t is exact */
         t += copysign(1.0, x);
     return t;
@@ -152,7 +170,12 @@ double round(double x)
 
 /* Adding and taking away 2^52 rounds to an integer in the current (nearest
    even) mode; the sign of a zero result is the argument's. */
-double rint(double x)
+double round(double x)
+{
+    return dround(x);
+}
+
+static double drint(double x)
 {
     const double big = 0x1p52;
     double y;
@@ -165,9 +188,14 @@ double rint(double x)
     return y == 0 ? copysign(0.0, x) : y;
 }
 
+double rint(double x)
+{
+    return drint(x);
+}
+
 double nearbyint(double x)
 {
-    return rint(x);
+    return drint(x);
 }
 
 /* An integral value out of the range of long (or NaN) gives LONG_MIN, as
@@ -188,22 +216,22 @@ static long long to_llong(double r)
 
 long lrint(double x)
 {
-    return to_long(rint(x));
+    return to_long(drint(x));
 }
 
 long long llrint(double x)
 {
-    return to_llong(rint(x));
+    return to_llong(drint(x));
 }
 
 long lround(double x)
 {
-    return to_long(round(x));
+    return to_long(dround(x));
 }
 
 long long llround(double x)
 {
-    return to_llong(round(x));
+    return to_llong(dround(x));
 }
 
 /* The remainder of x by y for finite x >= 0 and y > 0, exactly, by long
@@ -383,7 +411,7 @@ double scalbln(double x, long n)
 
 double modf(double x, double *ip)
 {
-    double t = trunc(x);
+    double t = dtrunc(x);
     *ip = t;
     if (isinf(x))
         return copysign(0.0, x);
@@ -396,7 +424,7 @@ static int signaling(double x)
     return isnan(x) && !(hiword(x) & 0x00080000UL);
 }
 
-double fmin(double x, double y)
+static double dfmin(double x, double y)
 {
     if (signaling(x) || signaling(y))
         return x + y;
@@ -407,7 +435,12 @@ double fmin(double x, double y)
     return x < y ? x : y; /* y when equal, as the host's libm */
 }
 
-double fmax(double x, double y)
+double fmin(double x, double y)
+{
+    return dfmin(x, y);
+}
+
+static double dfmax(double x, double y)
 {
     if (signaling(x) || signaling(y))
         return x + y;
@@ -416,6 +449,11 @@ double fmax(double x, double y)
     if (isnan(y))
         return x;
     return x > y ? x : y;
+}
+
+double fmax(double x, double y)
+{
+    return dfmax(x, y);
 }
 
 double fdim(double x, double y)
@@ -785,12 +823,12 @@ double log10(double x)
 static int integer_kind(double y)
 {
     double h;
-    if (trunc(y) != y)
+    if (dtrunc(y) != y)
         return 0;
     if (fabs(y) >= 0x1p53)
         return 2;
     h = 0.5 * y;
-    return trunc(h) != h ? 1 : 2;
+    return dtrunc(h) != h ? 1 : 2;
 }
 
 /* x^y for x > 0 finite, y finite: log2(x) in two parts, times y in two
@@ -1026,40 +1064,44 @@ double hypot(double x, double y)
 static const double pio2_hi = 0x1.921fb54442d18p+0, pio2_mid = 6.123233995736766e-17,
                     pio2_lo = -1.4973849048591698e-33;
 
-/* 2/pi in binary, 32 bits a word, the most significant first. */
-static const uint32_t two_over_pi[40] = {
-    0xa2f9836eUL, 0x4e441529UL, 0xfc2757d1UL, 0xf534ddc0UL, 0xdb629599UL, 0x3c439041UL, 0xfe5163abUL,
+/* 2/pi in binary, 32 bits a word, the most significant first, after 64
+   zero bits (so that a window may start up to 64 bits before the point). */
+static const uint32_t two_over_pi[42] = {
+    0, 0, 0xa2f9836eUL, 0x4e441529UL, 0xfc2757d1UL, 0xf534ddc0UL, 0xdb629599UL, 0x3c439041UL, 0xfe5163abUL,
     0xdebbc561UL, 0xb7246e3aUL, 0x424dd2e0UL, 0x06492eeaUL, 0x09d1921cUL, 0xfe1deb1cUL, 0xb129a73eUL,
     0xe88235f5UL, 0x2ebb4484UL, 0xe99c7026UL, 0xb45f7e41UL, 0x3991d639UL, 0x835339f4UL, 0x9c845f8bUL,
     0xbdf9283bUL, 0x1ff897ffUL, 0xde05980fUL, 0xef2f118bUL, 0x5a0a6d1fUL, 0x6d367ecfUL, 0x27cb09b7UL,
     0x4f463f66UL, 0x9e5fea2dUL, 0x7527bac7UL, 0xebe5f17bUL, 0x3d0739f7UL, 0x8a5292eaUL, 0x6bfb5fb1UL,
     0x1f8d5d08UL, 0x56033046UL, 0xfc7b6babUL, 0xf0cfbc20UL, 0x9af4361dUL};
 
-/* 32 bits of the little-endian bit string p starting at bit pos. */
-static uint32_t bits_at(const uint32_t *p, int pos)
+/* 32 bits of 2/pi after its first pos bits (of the padded table). The
+   second word goes in two shifts, so that a zero b needs no test (and the
+   shifts do not form a funnel shift, which the machine lacks). */
+static uint32_t two_over_pi_at(int pos)
 {
     int w = pos >> 5, b = pos & 31;
-    return b ? (p[w] >> b) | (p[w + 1] << (32 - b)) : p[w];
+    return (two_over_pi[w] << b) | ((two_over_pi[w + 1] >> 1) >> (31 - b));
 }
 
-/* The quadrant and remainder for |x| >= 2^20: x * 2/pi modulo 8 from the
-   53-bit significand times the 192 bits of 2/pi that matter, in integers.
-   Bits of 2/pi above bit e - 3 only add multiples of 8. */
+/* The quadrant and remainder for |x| >= 2^20: x * 2/pi modulo 2^32 from
+   the 53-bit significand times the 224 bits of 2/pi that matter, in
+   integers. x = m 2^e, and bits of 2/pi above bit e - 32 only add
+   multiples of 2^32: the window starts there (bit e + 32 of the padded
+   table), so the product's words 6, 5 to 2 are the integer part and the
+   fraction. */
 static int rem_pio2_large(double x, double *hi, double *lo)
 {
-    uint32_t m[2], g[6], p[9], f[4], t;
+    uint32_t m[2], g[7], p[9], f[4], t;
     uint64_t a, b;
-    int e = expfield(x) - 1075, s = e > 3 ? e - 3 : 0, q, i, j, n, neg = 0, shift = 0;
+    int e = expfield(x) - 1075, i, j, n, neg = 0, shift = 0;
     double h, l, rh, rl;
     m[0] = loword(x);
     m[1] = (hiword(x) & 0x000fffffUL) | 0x00100000UL;
-    for (i = 0; i < 6; i++) /* g[0] least significant */
-        g[5 - i] = (s & 31) ? (two_over_pi[(s >> 5) + i] << (s & 31)) |
-                                  (two_over_pi[(s >> 5) + i + 1] >> (32 - (s & 31)))
-                            : two_over_pi[(s >> 5) + i];
+    for (i = 0; i < 7; i++) /* g[0] least significant */
+        g[6 - i] = two_over_pi_at(e + 32 + 32 * i);
     for (i = 0; i < 9; i++)
         p[i] = 0;
-    for (j = 0; j < 6; j++) {
+    for (j = 0; j < 7; j++) {
         uint64_t carry = 0;
         for (i = 0; i < 2; i++) {
             uint64_t v = (uint64_t)m[i] * g[j] + p[i + j] + carry;
@@ -1068,11 +1110,9 @@ static int rem_pio2_large(double x, double *hi, double *lo)
         }
         p[j + 2] = (uint32_t)carry;
     }
-    /* the product has q bits below the binary point */
-    q = s + 192 - e;
-    n = (int)(bits_at(p, q) & 7);
+    n = (int)(p[6] & 7);
     for (i = 0; i < 4; i++)
-        f[i] = bits_at(p, q - 128 + 32 * i);
+        f[i] = p[2 + i];
     if (f[3] & 0x80000000UL) { /* fraction >= 1/2: round up, negate it */
         n++;
         neg = 1;
@@ -1088,13 +1128,10 @@ static int rem_pio2_large(double x, double *hi, double *lo)
         f[0] = 0;
         shift += 32;
     }
+    /* the top word is not 0: the head takes bits 11 to 63 (exact), the
+       tail the rest, to more than 86 bits in all */
     a = ((uint64_t)f[3] << 32) | f[2];
     b = ((uint64_t)f[1] << 32) | f[0];
-    while (!(a >> 63)) {
-        a = (a << 1) | (b >> 63);
-        b <<= 1;
-        shift++;
-    }
     h = (double)(a & ~(uint64_t)0x7ff);
     l = (double)(a & 0x7ff) + (double)b * 0x1p-64;
     h = scale2(h, -64 - shift);
@@ -1768,7 +1805,7 @@ static double pi_times(double r, double *lo)
 /* sin(pi x) for finite x that is not an integer */
 static double sin_pi(double x)
 {
-    double n = rint(x), r = x - n, h, l, s;
+    double n = drint(x), r = x - n, h, l, s;
     if (fabs(r) <= 0.25) {
         h = pi_times(r, &l);
         s = sin_kernel(h, l);
@@ -1808,7 +1845,7 @@ double lgamma(double x)
         return x + x;
     if (isinf(x))
         return HUGE_VAL;
-    if (x <= 0 && trunc(x) == x) { /* a pole */
+    if (x <= 0 && dtrunc(x) == x) { /* a pole */
         if (signbit(x))
             signgam = -1;
         errno = ERANGE;
@@ -1869,7 +1906,7 @@ double tgamma(double x)
         errno = ERANGE;
         return copysign(HUGE_VAL, x);
     }
-    if (x < 0 && (isinf(x) || trunc(x) == x))
+    if (x < 0 && (isinf(x) || dtrunc(x) == x))
         return domain_error();
     if (x > 0) {
         if (isinf(x))
@@ -1924,8 +1961,16 @@ FORMS1(acos) FORMS1(asin) FORMS1(atan) FORMS2(atan2) FORMS1(cos) FORMS1(sin) FOR
 FORMS1(acosh) FORMS1(asinh) FORMS1(atanh) FORMS1(cosh) FORMS1(sinh) FORMS1(tanh)
 FORMS1(exp) FORMS1(exp2) FORMS1(expm1) FORMS1(log) FORMS1(log10) FORMS1(log1p) FORMS1(log2)
 FORMS1(cbrt) FORMS2(hypot) FORMS2(pow) FORMS1(erf) FORMS1(erfc) FORMS1(lgamma) FORMS1(tgamma)
-EXACT1(logb) EXACT1(fabs) EXACT1(ceil) EXACT1(floor) EXACT1(nearbyint) EXACT1(rint) EXACT1(round)
-EXACT1(trunc) EXACT2(fmod) EXACT2(remainder) EXACT2(copysign) EXACT2(fmax) EXACT2(fmin)
+#define INTERNAL1(name, internal)                                                                     \
+    float name##f(float x) { return (float)internal(x); }                                             \
+    long double name##l(long double x) { return internal((double)x); }
+#define INTERNAL2(name, internal)                                                                     \
+    float name##f(float x, float y) { return (float)internal(x, y); }                                 \
+    long double name##l(long double x, long double y) { return internal((double)x, (double)y); }
+
+EXACT1(logb) EXACT1(fabs) EXACT2(fmod) EXACT2(remainder) EXACT2(copysign)
+INTERNAL1(ceil, dceil) INTERNAL1(floor, dfloor) INTERNAL1(nearbyint, drint) INTERNAL1(rint, drint)
+INTERNAL1(round, dround) INTERNAL1(trunc, dtrunc) INTERNAL2(fmax, dfmax) INTERNAL2(fmin, dfmin)
 
 float fdimf(float x, float y)
 {
@@ -2099,7 +2144,7 @@ long double remquol(long double x, long double y, int *quo)
 
 long lrintf(float x)
 {
-    return lrint(x);
+    return to_long(drint(x));
 }
 
 long lrintl(long double x)
@@ -2109,7 +2154,7 @@ long lrintl(long double x)
 
 long long llrintf(float x)
 {
-    return llrint(x);
+    return to_llong(drint(x));
 }
 
 long long llrintl(long double x)
@@ -2119,7 +2164,7 @@ long long llrintl(long double x)
 
 long lroundf(float x)
 {
-    return lround(x);
+    return to_long(dround(x));
 }
 
 long lroundl(long double x)
@@ -2129,7 +2174,7 @@ long lroundl(long double x)
 
 long long llroundf(float x)
 {
-    return llround(x);
+    return to_llong(dround(x));
 }
 
 long long llroundl(long double x)

@@ -260,6 +260,34 @@ static void report(measure *m)
         failures++;
 }
 
+/* Huge arguments of sin, cos and tan with their correctly rounded results
+   (from a 4000-bit evaluation); the first is the double closest to a
+   multiple of pi/2, where glibc's own result is 8 ulp off. */
+static const double huge_trig[][4] = {
+    {0x1.6ac5b262ca1ffp+849, 0x1.0000000000000p+0, -0x1.14ae72e6ba22fp-61, -0x1.d9ba9a7975636p+60},
+    {0x1.fffffffffffffp+1023, 0x1.452fc98b34e97p-8, -0x1.fffe62ecfab75p-1, -0x1.4530cfe729484p-8},
+    {0x1.0p+1000, -0x1.460b8ae1c886ep-3, 0x1.f9785160c8815p-1, -0x1.4a41d560c08ccp-3},
+    {0x1.3bd3cc9be45dep+70, -0x1.e6ba0468988afp-2, 0x1.c276ebbdfdfebp-1, -0x1.149b9ab7d6bb3p-1},
+    {0x1.0f0cf064dd592p+73, -0x1.b453ab76bf397p-1, 0x1.0be2cef01c8f4p-1, -0x1.a0f79c1b6b257p+0},
+    {0x1.5p+20, -0x1.58b02c427879ep-2, 0x1.e21f3416f5f1bp-1, -0x1.6e0c9a4be104fp-2},
+    {-0x1.c463abeccb2bbp+99, -0x1.50b51bc3218b5p-1, 0x1.81b5b8da4c155p-1, -0x1.bef3feda7ae61p-1}};
+
+static void check_huge_trig(void)
+{
+    size_t i;
+    for (i = 0; i < sizeof huge_trig / sizeof huge_trig[0]; i++) {
+        double x = huge_trig[i][0], got[3];
+        int k;
+        got[0] = zm_sin(x);
+        got[1] = zm_cos(x);
+        got[2] = zm_tan(x);
+        for (k = 0; k < 3; k++)
+            if (ulps(got[k], huge_trig[i][k + 1]) > 1)
+                fail(k == 0 ? "sin (huge)" : k == 1 ? "cos (huge)" : "tan (huge)", x, 0, got[k],
+                     huge_trig[i][k + 1], 0, 0);
+    }
+}
+
 static void check_approx(long count)
 {
     long i;
@@ -396,6 +424,7 @@ int main(int argc, char **argv)
             count = atol(argv[i]);
     }
     check_exact(count);
+    check_huge_trig();
     check_approx(count);
     printf("%d failure%s\n", failures, failures == 1 ? "" : "s");
     return failures ? 1 : 0;
