@@ -13,6 +13,8 @@ real zok; their output, standard error, exit status and files are checked.
 - libm/progs/: programs of math.h's approximations; each must print under zok
   exactly what it prints built natively with the same library (zcc/lib/math.c,
   its names renamed beside the host's libm: libm/include/math.h).
+- softfloat/onzok.c: the soft-float run-time under zok gives the same bits as
+  natively (tests/zcc/softfloat/check.c compares it natively with the FPU).
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
   keeps them): their -O0 and -O2 builds must print the same.
 """
@@ -238,6 +240,23 @@ def check_example():
     return None
 
 
+def check_softfloat(level):
+    """The soft-float run-time as zcc compiles it gives the bits it gives natively."""
+    src = os.path.join(HERE, "softfloat", "onzok.c")
+    lib = os.path.join(HERE, "..", "..", "zcc", "lib", "softfloat.c")
+    with tempfile.TemporaryDirectory() as work:
+        exe = os.path.join(work, "native")
+        subprocess.run(["cc", "-O1", "-o", exe, src, lib], check=True, capture_output=True)
+        want = subprocess.run([exe, "1000"], capture_output=True, timeout=60).stdout
+        c = compile_c(src, os.path.join(work, "sf.zok"), level)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "sf", ["1000"])
+        if r.returncode or r.stdout != want:
+            return "status %d, output differs from the native build:\n%s" % (r.returncode, first_difference(want, r.stdout))
+    return None
+
+
 def check_found(name):
     """A csmith program that once showed a fault: -O0 and -O2 agree."""
     src = os.path.join(HERE, "csmith", "found", name)
@@ -282,6 +301,8 @@ def main():
     for case in CASES:
         for level in LEVELS:
             jobs.append(("prog %s %s" % (case["name"], level), check_case, (case, level)))
+    for level in LEVELS:
+        jobs.append(("softfloat on zok %s" % level, check_softfloat, (level,)))
     found = os.path.join(HERE, "csmith", "found")
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
