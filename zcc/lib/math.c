@@ -87,6 +87,23 @@ static double underflow(int negative)
     return negative ? -0.0 : 0.0;
 }
 
+/* c[0] + c[1] u + ... + c[n-1] u^(n-1): a loop, as each step is two calls
+   of the soft-float run time (the code is smaller than the unrolled form) */
+static double poly(const double *c, int n, double u)
+{
+    double r = c[n - 1];
+    while (--n > 0)
+        r = r * u + c[n - 1];
+    return r;
+}
+
+/* p(t) / (1 + t q(t)) */
+static double ratio(const double *p, int np, const double *q, int nq, double t)
+{
+    return poly(p, np, t) / (1.0 + t * poly(q, nq, t));
+}
+
+
 /* ---- exact functions ---- */
 
 double fabs(double x)
@@ -561,13 +578,14 @@ static double two_sum(double hi, double lo, double *e)
 
 /* e^(hi - lo) for |hi - lo| <= ln2 / 2 by a rational form of e^r: the
    rounded value, and in *tail what it lacks (to about 2^-57 of it). */
+static const double exp_p[] = {1.66666666666666019037e-01, -2.77777777770155933842e-03,
+                               6.61375632143793436117e-05, -1.65339022054652515390e-06,
+                               4.13813679705723846039e-08};
+
 static double exp_core(double hi, double lo, double *tail)
 {
-    const double P1 = 1.66666666666666019037e-01, P2 = -2.77777777770155933842e-03,
-                 P3 = 6.61375632143793436117e-05, P4 = -1.65339022054652515390e-06,
-                 P5 = 4.13813679705723846039e-08;
     double x = hi - lo, t = x * x, e, s, y;
-    double c = x - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
+    double c = x - t * poly(exp_p, 5, t);
     s = two_sum(1.0, hi, &e); /* e^x = 1 + x + x c / (2 - c) */
     e += (x * c) / (2.0 - c) - lo;
     y = s + e;
@@ -646,9 +664,9 @@ double exp2(double x)
 
 double expm1(double x)
 {
-    const double Q1 = -3.33333333333331316428e-02, Q2 = 1.58730158725481460165e-03,
-                 Q3 = -7.93650757867487942473e-05, Q4 = 4.00821782732936239552e-06,
-                 Q5 = -2.01099218183624371326e-07;
+    static const double Q[] = {-3.33333333333331316428e-02, 1.58730158725481460165e-03,
+                               -7.93650757867487942473e-05, 4.00821782732936239552e-06,
+                               -2.01099218183624371326e-07};
     double hi, lo, c = 0, t, e, hxs, hfx, r1, y;
     uint32_t hx = hiword(x) & 0x7fffffffUL;
     int neg = signbit(x), k;
@@ -680,7 +698,7 @@ double expm1(double x)
     }
     hfx = 0.5 * x;
     hxs = x * hfx;
-    r1 = 1.0 + hxs * (Q1 + hxs * (Q2 + hxs * (Q3 + hxs * (Q4 + hxs * Q5))));
+    r1 = 1.0 + hxs * poly(Q, 5, hxs);
     t = 3.0 - r1 * hfx;
     e = hxs * ((r1 - t) / (6.0 - x * t));
     if (k == 0)
@@ -732,13 +750,12 @@ static double log_reduce(double x, int *kp)
 /* log(1 + f) - f + f*f/2 for f from log_reduce. */
 static double log1p_tail(double f)
 {
-    const double Lg1 = 6.666666666666735130e-01, Lg2 = 3.999999999940941908e-01,
-                 Lg3 = 2.857142874366239149e-01, Lg4 = 2.222219843214978396e-01,
-                 Lg5 = 1.818357216161805012e-01, Lg6 = 1.531383769920937332e-01,
-                 Lg7 = 1.479819860511658591e-01;
-    double s = f / (2.0 + f), z = s * s, w = z * z;
-    double r = z * (Lg1 + w * (Lg3 + w * (Lg5 + w * Lg7))) + w * (Lg2 + w * (Lg4 + w * Lg6));
-    return s * (0.5 * f * f + r);
+    static const double Lg[] = {6.666666666666735130e-01, 3.999999999940941908e-01,
+                                2.857142874366239149e-01, 2.222219843214978396e-01,
+                                1.818357216161805012e-01, 1.531383769920937332e-01,
+                                1.479819860511658591e-01};
+    double s = f / (2.0 + f), z = s * s;
+    return s * (0.5 * f * f + z * poly(Lg, 7, z));
 }
 
 /* k ln 2 + log(1 + f) + c, c a small correction. */
@@ -837,12 +854,10 @@ static double pow_positive(double ax, double y, double s)
 {
     const double bp[] = {1.0, 1.5}, dp_h[] = {0.0, 5.84962487220764160156e-01},
                  dp_l[] = {0.0, 1.35003920212974897128e-08};
-    const double L1 = 5.99999999999994648725e-01, L2 = 4.28571428578550184252e-01,
-                 L3 = 3.33333329818377432918e-01, L4 = 2.72728123808534006489e-01,
-                 L5 = 2.30660745775561754067e-01, L6 = 2.06975017800338417784e-01,
-                 P1 = 1.66666666666666019037e-01, P2 = -2.77777777770155933842e-03,
-                 P3 = 6.61375632143793436117e-05, P4 = -1.65339022054652515390e-06,
-                 P5 = 4.13813679705723846039e-08, lg2 = 6.93147180559945286227e-01,
+    static const double L[] = {5.99999999999994648725e-01, 4.28571428578550184252e-01,
+                               3.33333329818377432918e-01, 2.72728123808534006489e-01,
+                               2.30660745775561754067e-01, 2.06975017800338417784e-01};
+    const double lg2 = 6.93147180559945286227e-01,
                  lg2_h = 6.93147182464599609375e-01, lg2_l = -1.90465429995776804525e-09,
                  ovt = 8.0085662595372944372e-17, cp = 9.61796693925975554329e-01,
                  cp_h = 9.61796700954437255859e-01, cp_l = -7.02846165095275826516e-09,
@@ -898,7 +913,7 @@ static double pow_positive(double ax, double y, double s)
         t_l = ax - (t_h - bp[k]);
         s_l = v * ((u - s_h * t_h) - s_h * t_l);
         s2 = ss * ss;
-        r = s2 * s2 * (L1 + s2 * (L2 + s2 * (L3 + s2 * (L4 + s2 * (L5 + s2 * L6)))));
+        r = s2 * s2 * poly(L, 6, s2);
         r += s_l * (s_h + ss);
         s2 = s_h * s_h;
         t_h = chop(3.0 + s2 + r);
@@ -946,7 +961,7 @@ static double pow_positive(double ax, double y, double s)
     z = u + v;
     w = v - (z - u);
     t = z * z;
-    t1 = z - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
+    t1 = z - t * poly(exp_p, 5, t);
     r = (z * t1) / (t1 - 2.0) - (w + z * w);
     z = 1.0 - (r - z);
     z = scale2(z, (int)n);
@@ -1178,21 +1193,21 @@ static int rem_pio2(double x, double *hi, double *lo)
 /* sin(x + y) for |x| <= pi/4, |y| tiny. */
 static double sin_kernel(double x, double y)
 {
-    const double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
-                 S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
-                 S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+    static const double S[] = {-1.66666666666666324348e-01, 8.33333333332248946124e-03,
+                               -1.98412698298579493134e-04, 2.75573137070700676789e-06,
+                               -2.50507602534068634195e-08, 1.58969099521155010221e-10};
     double z = x * x, v = z * x;
-    double r = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
-    return x - ((z * (0.5 * y - v * r) - y) - v * S1);
+    double r = poly(S + 1, 5, z);
+    return x - ((z * (0.5 * y - v * r) - y) - v * S[0]);
 }
 
 static double cos_kernel(double x, double y)
 {
-    const double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
-                 C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
-                 C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+    static const double C[] = {4.16666666666666019037e-02, -1.38888888888741095749e-03,
+                               2.48015872894767294178e-05, -2.75573143513906633035e-07,
+                               2.08757232129817482790e-09, -1.13596475577881948265e-11};
     double z = x * x;
-    double r = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
+    double r = z * poly(C, 6, z);
     double hz = 0.5 * z, w = 1.0 - hz;
     return w + (((1.0 - w) - hz) + (z * r - x * y));
 }
@@ -1218,11 +1233,8 @@ static double tan_kernel(double x, double y, int odd)
         y = 0.0;
     }
     z = x * x;
-    w = z * z;
-    r = T[1] + w * (T[3] + w * (T[5] + w * (T[7] + w * (T[9] + w * T[11]))));
-    v = z * (T[2] + w * (T[4] + w * (T[6] + w * (T[8] + w * (T[10] + w * T[12])))));
     s = z * x;
-    r = y + z * (s * (r + v) + y);
+    r = y + z * (s * poly(T + 1, 12, z) + y);
     r += T[0] * s;
     w = x + r;
     if (big) {
@@ -1299,14 +1311,12 @@ double tan(double x)
    used by asin and acos. */
 static double asin_ratio(double t)
 {
-    const double pS0 = 1.66666666666666657415e-01, pS1 = -3.25565818622400915405e-01,
-                 pS2 = 2.01212532134862925881e-01, pS3 = -4.00555345006794114027e-02,
-                 pS4 = 7.91534994289814532176e-04, pS5 = 3.47933107596021167570e-05,
-                 qS1 = -2.40339491173441421878e+00, qS2 = 2.02094576023350569471e+00,
-                 qS3 = -6.88283971605453293030e-01, qS4 = 7.70381505559019352791e-02;
-    double p = t * (pS0 + t * (pS1 + t * (pS2 + t * (pS3 + t * (pS4 + t * pS5)))));
-    double q = 1.0 + t * (qS1 + t * (qS2 + t * (qS3 + t * qS4)));
-    return p / q;
+    static const double pS[] = {1.66666666666666657415e-01, -3.25565818622400915405e-01,
+                                2.01212532134862925881e-01, -4.00555345006794114027e-02,
+                                7.91534994289814532176e-04, 3.47933107596021167570e-05};
+    static const double qS[] = {-2.40339491173441421878e+00, 2.02094576023350569471e+00,
+                                -6.88283971605453293030e-01, 7.70381505559019352791e-02};
+    return t * ratio(pS, 6, qS, 4, t);
 }
 
 static const double pio2_lo17 = 6.12323399573676603587e-17;
@@ -1379,7 +1389,7 @@ double atan(double x)
         -1.11111104054623557880e-01, 9.09088713343650656196e-02, -7.69187620504482999495e-02,
         6.66107313738753120669e-02, -5.83357013379057348645e-02, 4.97687799461593236017e-02,
         -3.65315727442169155270e-02, 1.62858201153657823623e-02};
-    double ax = fabs(x), z, w, s1, s2;
+    double ax = fabs(x), z, s1;
     int id;
     if (isnan(x))
         return x + x;
@@ -1407,12 +1417,10 @@ double atan(double x)
     if (id < 0)
         ax = x;
     z = ax * ax;
-    w = z * z;
-    s1 = z * (aT[0] + w * (aT[2] + w * (aT[4] + w * (aT[6] + w * (aT[8] + w * aT[10])))));
-    s2 = w * (aT[1] + w * (aT[3] + w * (aT[5] + w * (aT[7] + w * aT[9]))));
+    s1 = z * poly(aT, 11, z);
     if (id < 0)
-        return ax - ax * (s1 + s2);
-    z = atanhi[id] - ((ax * (s1 + s2) - atanlo[id]) - ax);
+        return ax - ax * s1;
+    z = atanhi[id] - ((ax * s1 - atanlo[id]) - ax);
     return signbit(x) ? -z : z;
 }
 
@@ -1464,22 +1472,6 @@ double atan2(double y, double x)
 }
 
 /* ---- hyperbolic functions ---- */
-
-/* c[0] + c[1] u + ... + c[n-1] u^(n-1) */
-static double poly(const double *c, int n, double u)
-{
-    double r = c[n - 1];
-    while (--n > 0)
-        r = r * u + c[n - 1];
-    return r;
-}
-
-/* p(t) / (1 + t q(t)) */
-static double ratio(const double *p, int np, const double *q, int nq, double t)
-{
-    return poly(p, np, t) / (1.0 + t * poly(q, nq, t));
-}
-
 
 /* (sinh(x) / x - 1) / x^2 and (cosh(x) - 1 - x^2 / 2) / x^4 for x^2 = z in
    [0, 1], in u = 2z - 1 */
