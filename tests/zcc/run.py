@@ -90,30 +90,13 @@ def native_output(src, work, extra=()):
     return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
 
 
-def check_portable(name, level):
-    src = os.path.join(HERE, "portable", name)
-    with tempfile.TemporaryDirectory() as work:
-        want = native_output(src, work)
-        c = compile_c(src, os.path.join(work, "p.zok"), level)
-        if c.returncode:
-            return "zcc failed: " + c.stderr
-        r = run_zok(work, "p")
-        if r.returncode:
-            return "status %d" % r.returncode
-        if r.stdout != want:
-            return "output differs from the native build:\n" + first_difference(want, r.stdout)
-    return None
-
-
 LIBM = os.path.join(HERE, "libm")
 
 
-def check_libm(name, level):
-    src = os.path.join(LIBM, "progs", name)
+def check_native(src, level, extra=(), what="the native build"):
+    """The program prints under zok what its native build prints."""
     with tempfile.TemporaryDirectory() as work:
-        want = native_output(src, work, ["-fno-builtin", "-ffp-contract=off", "-I", os.path.join(LIBM, "include"),
-                                         os.path.join(HERE, "..", "..", "zcc", "lib", "math.c"),
-                                         os.path.join(LIBM, "host-softfloat.c")])
+        want = native_output(src, work, extra)
         c = compile_c(src, os.path.join(work, "p.zok"), level)
         if c.returncode:
             return "zcc failed: " + c.stderr
@@ -121,8 +104,19 @@ def check_libm(name, level):
         if r.returncode:
             return "status %d" % r.returncode
         if r.stdout != want:
-            return "output differs from the native build of the library:\n" + first_difference(want, r.stdout)
+            return "output differs from %s:\n%s" % (what, first_difference(want, r.stdout))
     return None
+
+
+def check_portable(name, level):
+    return check_native(os.path.join(HERE, "portable", name), level)
+
+
+def check_libm(name, level):
+    """Natively built with zcc's own math.c, renamed beside the host's libm."""
+    extra = ["-fno-builtin", "-ffp-contract=off", "-I", os.path.join(LIBM, "include"),
+             os.path.join(HERE, "..", "..", "zcc", "lib", "math.c"), os.path.join(LIBM, "host-softfloat.c")]
+    return check_native(os.path.join(LIBM, "progs", name), level, extra, "the native build of the library")
 
 
 def first_difference(want, got):

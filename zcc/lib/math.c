@@ -2134,45 +2134,12 @@ long double remquol(long double x, long double y, int *quo)
     return remquo((double)x, (double)y, quo);
 }
 
-long lrintf(float x)
-{
-    return to_long(drint(x));
-}
-
-long lrintl(long double x)
-{
-    return lrint((double)x);
-}
-
-long long llrintf(float x)
-{
-    return to_llong(drint(x));
-}
-
-long long llrintl(long double x)
-{
-    return llrint((double)x);
-}
-
-long lroundf(float x)
-{
-    return to_long(dround(x));
-}
-
-long lroundl(long double x)
-{
-    return lround((double)x);
-}
-
-long long llroundf(float x)
-{
-    return to_llong(dround(x));
-}
-
-long long llroundl(long double x)
-{
-    return llround((double)x);
-}
+/* The integral conversions' float and long double forms. */
+#define TO_INTEGER(name, type, convert, internal)                                                    \
+    type name##f(float x) { return convert(internal(x)); }                                            \
+    type name##l(long double x) { return convert(internal((double)x)); }
+TO_INTEGER(lrint, long, to_long, drint) TO_INTEGER(llrint, long long, to_llong, drint)
+TO_INTEGER(lround, long, to_long, dround) TO_INTEGER(llround, long long, to_llong, dround)
 
 float nanf(const char *tag)
 {

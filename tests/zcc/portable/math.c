@@ -1,34 +1,6 @@
-/* The exact functions of math.h: every result's bits, which do not depend
-   on the library or the machine (NaNs only as "nan": their sign differs). */
-#include <errno.h>
-#include <math.h>
-#include <stdio.h>
-
-static void bits(const char *what, double d)
-{
-    union {
-        double d;
-        unsigned long long u;
-    } b;
-    b.d = d;
-    if (isnan(d))
-        printf(" %s=nan", what);
-    else
-        printf(" %s=%08lx%08lx", what, (unsigned long)(b.u >> 32), (unsigned long)(b.u & 0xffffffffUL));
-}
-
-static void fbits(const char *what, float f)
-{
-    union {
-        float f;
-        unsigned long u;
-    } b;
-    b.f = f;
-    if (isnan(f))
-        printf(" %s=nan", what);
-    else
-        printf(" %s=%08lx", what, (unsigned long)b.u);
-}
+/* The exact functions of math.h: every result's bits and errno, which do
+   not depend on the library or the machine. */
+#include "../libm/bits.h"
 
 static volatile double args[] = {0.0, -0.0, 0.5, -0.5, 1.5, -2.5, 2.5, 3.5, 0.49999999999999994,
                                  4503599627370495.5, -4503599627370497.0, 1e300, -1e-310, 5e-324,

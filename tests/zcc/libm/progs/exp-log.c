@@ -1,5 +1,5 @@
 /* math.h: exp, its relatives and the logarithms. */
-#include "bits.h"
+#include "args.h"
 
 int main(void)
 {

@@ -1,5 +1,5 @@
 /* math.h: the float forms. */
-#include "bits.h"
+#include "args.h"
 
 int main(void)
 {

@@ -1,5 +1,5 @@
 /* math.h: the hyperbolic functions, pow and fma. */
-#include "bits.h"
+#include "args.h"
 
 int main(void)
 {

@@ -1,5 +1,5 @@
 /* math.h: erf, erfc and the gamma functions. */
-#include "bits.h"
+#include "args.h"
 
 int main(void)
 {

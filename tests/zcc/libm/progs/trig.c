@@ -1,5 +1,5 @@
 /* math.h: the trigonometric functions. */
-#include "bits.h"
+#include "args.h"
 
 int main(void)
 {

@@ -1,7 +1,6 @@
-/* What the programs of math.h's approximations print: every result's bits
-   and errno, which must be the same under zok (soft float) as in the native
-   build of the same library. The bits of NaNs are not printed: their sign
-   is the processor's. */
+/* How the programs of math.h print a result: its bits and errno (reset
+   for the next). The bits of NaNs are not printed: their sign is the
+   processor's. */
 #include <errno.h>
 #include <math.h>
 #include <stdio.h>
@@ -38,6 +37,3 @@ static void fbits(const char *what, float f)
     errno = 0;
 }
 
-static volatile double args[] = {0.0, -0.0, 0.5, -0.75, 1.0, 2.5, -3.25, 10.0, 0.1, 1e-9, 700.0, -746.0, 1e22,
-                                 -1e300, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0};
-#define NARGS (int)(sizeof args / sizeof args[0])
