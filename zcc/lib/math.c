@@ -473,17 +473,21 @@ double fmax(double x, double y)
     return dfmax(x, y);
 }
 
-double fdim(double x, double y)
+/* fdim's cases, given x - y rounded to the result's type */
+static double fdim_of(double x, double y, double r)
 {
-    double r;
     if (isnan(x) || isnan(y))
         return x + y;
     if (!(x > y))
         return 0.0;
-    r = x - y;
     if (isinf(r) && !isinf(x) && !isinf(y))
         errno = ERANGE;
     return r;
+}
+
+double fdim(double x, double y)
+{
+    return fdim_of(x, y, x - y);
 }
 
 double nextafter(double x, double y)
@@ -1733,7 +1737,10 @@ double erfc(double x)
         r = erf_small_part(x);
         if (x < 0.25)
             return 1.0 - (x + r);
-        return 0.5 - (r + (x - 0.5));
+        { /* (x - 1/2) + r in two parts; 1/2 less the head is exact */
+            double e, h = two_sum(x - 0.5, r, &e);
+            return (0.5 - h) - e;
+        }
     }
     if (ax < 1.25) {
         r = erf_mid_part(ax);
@@ -1966,15 +1973,7 @@ INTERNAL1(round, dround) INTERNAL1(trunc, dtrunc) INTERNAL2(fmax, dfmax) INTERNA
 
 float fdimf(float x, float y)
 {
-    float r;
-    if (isnan(x) || isnan(y))
-        return x + y;
-    if (!(x > y))
-        return 0.0f;
-    r = x - y;
-    if (isinf(r) && !isinf(x) && !isinf(y))
-        errno = ERANGE;
-    return r;
+    return (float)fdim_of(x, y, x - y); /* the difference rounded once, to float */
 }
 
 long double fdiml(long double x, long double y)

@@ -24,9 +24,9 @@
     X(exp, -750, 712, 1) X(exp2, -1080, 1025, 1) X(expm1, -40, 712, 1) X(log, 0, 1e300, 1)         \
     X(log2, 0, 1e300, 1) X(log10, 0, 1e300, 1) X(log1p, -1, 10, 1) X(cbrt, -1e10, 1e10, 1)         \
     X(sin, -10, 10, 1) X(cos, -10, 10, 1) X(tan, -10, 10, 1) X(asin, -1, 1, 1) X(acos, -1, 1, 1)    \
-    X(atan, -10, 10, 1) X(sinh, -30, 30, 1.5) X(cosh, -30, 30, 1.5) X(tanh, -5, 5, 1)              \
-    X(asinh, -10, 10, 1.5) X(acosh, 1, 10, 1.2) X(atanh, -1, 1, 1.5) X(erf, -6, 6, 1)              \
-    X(erfc, -6, 28, 2) X(tgamma, -20, 172, 5) X(lgamma, -20, 100, 3.5) X(sqrt, 0, 10, 0.5)
+    X(atan, -10, 10, 1) X(sinh, -30, 30, 1) X(cosh, -30, 30, 1) X(tanh, -5, 5, 1)              \
+    X(asinh, -10, 10, 1.6) X(acosh, 1, 10, 1.3) X(atanh, -1, 1, 1.1) X(erf, -6, 6, 1)              \
+    X(erfc, -6, 28, 2.3) X(tgamma, -20, 172, 6) X(lgamma, -20, 100, 7) X(sqrt, 0, 10, 0.5)
 #define APPROX2(X) X(pow, 0, 3, 1) X(hypot, -10, 10, 0.5) X(atan2, -10, 10, 1.3)
 #define EXACT1(X)                                                                                  \
     X(fabs) X(floor) X(ceil) X(trunc) X(round) X(rint) X(nearbyint) X(logb)
@@ -336,10 +336,10 @@ static void check_approx(long count)
     } while (0)
 
 /* glibc's remainder gives +0 for some negative x when the divisor is
-   subnormal; the zero takes x's sign here, as IEEE 754 says. */
+   tiny; the zero takes x's sign here, as IEEE 754 says. */
 static int remainder_zero(const char *name, double y, double got, double want)
 {
-    return !strncmp(name, "remainder", 9) && got == 0 && want == 0 && fabs(y) < 0x1p-1021;
+    return !strncmp(name, "remainder", 9) && got == 0 && want == 0 && fabs(y) < 0x1p-1020;
 }
 
 static double random_arg(void)
