@@ -1,22 +1,12 @@
 /* math.h: exp, its relatives and the logarithms. */
 #include "args.h"
 
+static const function fns[] = {{"exp", exp},     {"exp2", exp2},   {"expm1", expm1}, {"log", log},
+                               {"log2", log2},   {"log10", log10}, {"log1p", log1p}, {"cbrt", cbrt},
+                               {"sqrt", sqrt}};
+
 int main(void)
 {
-    int i;
-    for (i = 0; i < NARGS; i++) {
-        double x = args[i];
-        printf("%d:", i);
-        bits("exp", exp(x));
-        bits("exp2", exp2(x));
-        bits("expm1", expm1(x));
-        bits("log", log(x));
-        bits("log2", log2(x));
-        bits("log10", log10(x));
-        bits("log1p", log1p(x));
-        bits("cbrt", cbrt(x));
-        bits("sqrt", sqrt(x));
-        printf("\n");
-    }
+    run(fns, sizeof fns / sizeof fns[0]);
     return 0;
 }

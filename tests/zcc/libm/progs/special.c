@@ -1,18 +1,17 @@
 /* math.h: erf, erfc and the gamma functions. */
 #include "args.h"
 
+/* lgamma and the sign it leaves in signgam */
+static double lgamma_signed(double x)
+{
+    double r = lgamma(x);
+    return signgam < 0 ? -r : r;
+}
+
+static const function fns[] = {{"erf", erf}, {"erfc", erfc}, {"tgamma", tgamma}, {"lgamma", lgamma_signed}};
+
 int main(void)
 {
-    int i;
-    for (i = 0; i < NARGS; i++) {
-        double x = args[i];
-        printf("%d:", i);
-        bits("erf", erf(x));
-        bits("erfc", erfc(x));
-        bits("tgamma", tgamma(x));
-        bits("lgamma", lgamma(x));
-        printf(" signgam=%d", signgam);
-        printf("\n");
-    }
+    run(fns, sizeof fns / sizeof fns[0]);
     return 0;
 }

@@ -1,21 +1,22 @@
 /* math.h: the trigonometric functions. */
 #include "args.h"
 
+static double atan2_by_minus_2(double x)
+{
+    return atan2(x, -2.0);
+}
+
+static double hypot_with_3(double x)
+{
+    return hypot(x, 3.0);
+}
+
+static const function fns[] = {{"sin", sin},   {"cos", cos},   {"tan", tan},
+                               {"asin", asin}, {"acos", acos}, {"atan", atan},
+                               {"atan2", atan2_by_minus_2}, {"hypot", hypot_with_3}};
+
 int main(void)
 {
-    int i;
-    for (i = 0; i < NARGS; i++) {
-        double x = args[i];
-        printf("%d:", i);
-        bits("sin", sin(x));
-        bits("cos", cos(x));
-        bits("tan", tan(x));
-        bits("asin", asin(x));
-        bits("acos", acos(x));
-        bits("atan", atan(x));
-        bits("atan2", atan2(x, -2.0));
-        bits("hypot", hypot(x, 3.0));
-        printf("\n");
-    }
+    run(fns, sizeof fns / sizeof fns[0]);
     return 0;
 }
