@@ -781,17 +781,25 @@ static double log_special(double x)
     return x + x;
 }
 
-double log(double x)
+/* log(x + d) for a correction d far below x's last place, rounded once */
+static double log_core(double x, double d)
 {
     int k;
     double f;
     if (!(x > 0) || isinf(x))
         return log_special(x);
     f = log_reduce(x, &k);
-    return log_finish(k, f, 0.0);
+    return log_finish(k, f, d / x);
 }
 
-double log1p(double x)
+double log(double x)
+{
+    return log_core(x, 0.0);
+}
+
+/* log1p(x + d) for a correction d far below x's last place (ignored for
+   tiny x), rounded once */
+static double log1p_core(double x, double d)
 {
     double u, f, c;
     int k;
@@ -800,11 +808,16 @@ double log1p(double x)
     if (fabs(x) < 0x1p-29)
         return fabs(x) < 0x1p-54 ? x : x - x * x * 0.5;
     if (x > -0.2928932188134524 && x < 0.41421356237309503)
-        return log_finish(0, x, 0.0);
+        return log_finish(0, x, d / (1.0 + x));
     u = 1.0 + x;
     c = x >= 1.0 ? 1.0 - (u - x) : x - (u - 1.0); /* (1 + x) - u, exactly */
     f = log_reduce(u, &k);
-    return log_finish(k, f, c / u);
+    return log_finish(k, f, (c + d) / u);
+}
+
+double log1p(double x)
+{
+    return log1p_core(x, 0.0);
 }
 
 /* log_b(x) = k * log_b(2) + log(1 + f) * log_b(e), with log(1 + f) split
@@ -1382,7 +1395,8 @@ double acos(double x)
     return 2.0 * (df + w);
 }
 
-double atan(double x)
+/* atan(x) + corr for a correction far below x's last place, rounded once */
+static double atan_core(double x, double corr)
 {
     static const double atanhi[] = {4.63647609000806093515e-01, 7.85398163397448278999e-01,
                                     9.82793723247329054082e-01, 1.57079632679489655800e+00};
@@ -1401,7 +1415,7 @@ double atan(double x)
         return copysign(atanhi[3] + atanlo[3], x);
     if (ax < 0.4375) {
         if (ax < 0x1p-27)
-            return x;
+            return x + corr;
         id = -1;
     } else if (ax < 1.1875) {
         if (ax < 0.6875) {
@@ -1423,9 +1437,14 @@ double atan(double x)
     z = ax * ax;
     s1 = z * poly(aT, 11, z);
     if (id < 0)
-        return ax - ax * s1;
-    z = atanhi[id] - ((ax * s1 - atanlo[id]) - ax);
+        return ax - (ax * s1 - corr);
+    z = atanhi[id] - (((ax * s1 - atanlo[id]) - ax) - corr);
     return signbit(x) ? -z : z;
+}
+
+double atan(double x)
+{
+    return atan_core(x, 0.0);
 }
 
 double atan2(double y, double x)
@@ -1461,7 +1480,7 @@ double atan2(double y, double x)
         /* the quotient's rounding error, carried into atan's slope */
         q = fabs(y / x);
         ql = fma(-q, fabs(x), fabs(y)) / fabs(x);
-        z = atan(q) + ql / (1.0 + q * q);
+        z = atan_core(q, ql / (1.0 + q * q));
     }
     switch (m) {
     case 0:
@@ -1578,11 +1597,6 @@ static const double atanh_small[] = {
     9.297440025366258e-09, 1.199810939176165e-09, 1.562867033044233e-10, 2.04781884807232e-11,
     2.7059929123076974e-12, 3.855078949384328e-13, 5.150877565768943e-14};
 
-/* log1p(u + d) for a small correction d of u. */
-static double log1p_fixed(double u, double d)
-{
-    return log1p(u) + d / (1.0 + u);
-}
 
 double asinh(double x)
 {
@@ -1593,15 +1607,17 @@ double asinh(double x)
         t = x * x;
         return x + x * (t * poly(asinh_small, 13, 8.0 * t - 1.0));
     }
-    if (ax > 0x1p28)
-        w = log(ax) + ln2_full;
-    else if (ax > 2)
-        w = log(2.0 * ax + 1.0 / (sqrt(x * x + 1.0) + ax));
+    if (ax > 0x1p28) /* log(2 ax), rounded once while 2 ax is finite */
+        w = ax < 0x1p1023 ? log(2.0 * ax) : log(ax) + ln2_full;
+    else if (ax > 2) { /* the sum's rounding error goes into the correction */
+        double e, u = two_sum(2.0 * ax, 1.0 / (sqrt(x * x + 1.0) + ax), &e);
+        w = log_core(u, e);
+    }
     else { /* the sum's rounding error goes into the correction */
         double u, e;
         t = x * x;
         u = two_sum(ax, t / (1.0 + sqrt(1.0 + t)), &e);
-        w = log1p_fixed(u, e);
+        w = log1p_core(u, e);
     }
     return signbit(x) ? -w : w;
 }
@@ -1614,11 +1630,13 @@ double acosh(double x)
     if (x < 1)
         return domain_error();
     if (x >= 0x1p28)
-        return isinf(x) ? x : log(x) + ln2_full;
+        return isinf(x) ? x : x < 0x1p1023 ? log(2.0 * x) : log(x) + ln2_full;
     if (x == 1)
         return 0.0;
-    if (x > 2)
-        return log(2.0 * x - 1.0 / (x + sqrt(x * x - 1.0)));
+    if (x > 2) {
+        double e, u = two_sum(2.0 * x, -1.0 / (x + sqrt(x * x - 1.0)), &e);
+        return log_core(u, e);
+    }
     /* 1 < x <= 2: log1p(t + sqrt(2t + t^2)), t = x - 1 exact, with the
        errors of the square, the root and the sum as a correction */
     {
@@ -1631,7 +1649,7 @@ double acosh(double x)
         s = sqrt(w);
         d = (fma(-s, s, w) + we) / (2.0 * s);
         u = two_sum(t, s, &e);
-        return log1p_fixed(u, e + d);
+        return log1p_core(u, e + d);
     }
 }
 
@@ -1652,7 +1670,7 @@ double atanh(double x)
     }
     { /* 1 - ax and 2 ax are exact; the quotient's error is kept */
         double d = 1.0 - ax, q = (ax + ax) / d;
-        t = 0.5 * log1p_fixed(q, fma(-q, d, ax + ax) / d);
+        t = 0.5 * log1p_core(q, fma(-q, d, ax + ax) / d);
     }
     return signbit(x) ? -t : t;
 }

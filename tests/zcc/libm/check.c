@@ -25,7 +25,7 @@
     X(log2, 0, 1e300, 1) X(log10, 0, 1e300, 1) X(log1p, -1, 10, 1) X(cbrt, -1e10, 1e10, 1)         \
     X(sin, -10, 10, 1) X(cos, -10, 10, 1) X(tan, -10, 10, 1) X(asin, -1, 1, 1) X(acos, -1, 1, 1)    \
     X(atan, -10, 10, 1) X(sinh, -30, 30, 1) X(cosh, -30, 30, 1) X(tanh, -5, 5, 1)              \
-    X(asinh, -10, 10, 1.6) X(acosh, 1, 10, 1.3) X(atanh, -1, 1, 1.1) X(erf, -6, 6, 1)              \
+    X(asinh, -10, 10, 1.3) X(acosh, 1, 10, 1) X(atanh, -1, 1, 1) X(erf, -6, 6, 1)              \
     X(erfc, -6, 28, 2.3) X(tgamma, -20, 172, 6) X(lgamma, -20, 100, 7) X(sqrt, 0, 10, 0.5)
 #define APPROX2(X) X(pow, 0, 3, 1) X(hypot, -10, 10, 0.5) X(atan2, -10, 10, 1.3)
 #define EXACT1(X)                                                                                  \
