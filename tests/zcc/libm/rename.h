@@ -1,4 +1,4 @@
-/* The native check builds math.c under other names, beside the host's libm. */
+/* The native check builds math.c under other names, beside the host's libm (written by rename.py). */
 #define acos zm_acos
 #define acosf zm_acosf
 #define acosh zm_acosh
