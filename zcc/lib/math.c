@@ -1862,8 +1862,8 @@ double lgamma(double x)
         return x + x;
     if (isinf(x))
         return HUGE_VAL;
-    if (x <= 0 && dtrunc(x) == x) { /* a pole */
-        if (signbit(x))
+    if (x <= 0 && dtrunc(x) == x) { /* a pole; -0 is the negative side */
+        if (x == 0 && signbit(x))
             signgam = -1;
         errno = ERANGE;
         return HUGE_VAL;

@@ -52,6 +52,7 @@ long zm_lround(double);
 long long zm_llround(double);
 long zm_lroundf(float);
 double zm_fma(double, double, double);
+extern int zm_signgam;
 float zm_nextafterf(float, float);
 
 static int verbose, failures;
@@ -390,6 +391,11 @@ static void exact_one(double x, double y)
     SAME("llround", x, 0, (double)zm_llround(x), (double)llround(x));
     SAME("lroundf", fx, 0, (double)zm_lroundf(fx), (double)lroundf(fx));
     SAME("fma", x, y, zm_fma(x, y, x), fma(x, y, x));
+    /* the sign lgamma leaves */
+    zm_lgamma(x);
+    lgamma(x);
+    if (zm_signgam != signgam && !isnan(x))
+        fail("signgam", x, 0, zm_signgam, signgam, 0, 0);
 }
 
 static void check_exact(long count)
