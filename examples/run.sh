@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds zok and runs one of the bundled examples:
 #   bash examples/run.sh [hello|args|primes] [arguments...]
-#   bash examples/run.sh hello.c [arguments...]    compiled by zcc
+#   bash examples/run.sh hello.c|mandel.c [arguments...]    compiled by zcc
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

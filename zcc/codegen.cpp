@@ -9,6 +9,7 @@
 
 #include "tools/isa.h"
 
+#include <llvm-c/DebugInfo.h>
 #include <llvm-c/Target.h>
 
 #include <algorithm>
@@ -273,6 +274,17 @@ static int int_width(LLVMTypeRef t)
     return 0;
 }
 
+// {i64, i1}: the result of a 64-bit *.with.overflow intrinsic, 10 bytes in
+// its slot. It lives only between the call and its extractvalues.
+static bool overflow_pair(LLVMTypeRef t)
+{
+    if (LLVMGetTypeKind(t) != LLVMStructTypeKind || LLVMCountStructElementTypes(t) != 2)
+        return false;
+    LLVMTypeRef v = LLVMStructGetTypeAtIndex(t, 0), f = LLVMStructGetTypeAtIndex(t, 1);
+    return LLVMGetTypeKind(v) == LLVMIntegerTypeKind && LLVMGetIntTypeWidth(v) == 64 &&
+           LLVMGetTypeKind(f) == LLVMIntegerTypeKind && LLVMGetIntTypeWidth(f) == 1;
+}
+
 static int type_words(LLVMTypeRef t)
 {
     switch (LLVMGetTypeKind(t)) {
@@ -293,7 +305,7 @@ static int type_words(LLVMTypeRef t)
     case LLVMArrayTypeKind: {
         // Kept in the slot in its memory layout.
         long size = (long)LLVMABISizeOfType(TD, t);
-        if (size > 8) {
+        if (size > 8 && !overflow_pair(t)) {
             fail("aggregate values of more than 8 bytes outside memory are not supported");
             return 1;
         }
@@ -2180,7 +2192,39 @@ static void emit_insertvalue(LLVMValueRef inst)
     forget_acc();
 }
 
-// {result, overflow} of the 16-bit *.with.overflow intrinsics.
+// {result, overflow} of an 8-bit *.with.overflow intrinsic: the operation on
+// the operands extended to 16 bits cannot overflow there, and the 8-bit
+// result overflowed when the 16-bit one differs from it extended back.
+static void emit_with_overflow8(LLVMValueRef call, LLVMValueRef a, LLVMValueRef b, bool sgn, const char *opname)
+{
+    auto extend = [&]() {
+        mask_acc(8);
+        if (sgn)
+            sext_acc(8);
+    };
+    int r = Slot[call], t = temp(2);
+    load_acc(b, 0);
+    extend();
+    store_temp(t);
+    load_acc(a, 0);
+    extend();
+    op(opname, frame_opnd(t));
+    store_temp(t);
+    op("stb", frame_opnd(r));
+    if (sgn) {
+        extend();
+        op("cmp", frame_opnd(t));
+        single("not");
+    } else {
+        moded("and", MODE_IMM, num(0xFF00));
+        single("not");
+        single("not");
+    }
+    op("stb", frame_opnd(r + 1));
+    forget_acc();
+}
+
+// {result, overflow} of the *.with.overflow intrinsics.
 static void emit_with_overflow(LLVMValueRef call, const std::string &name)
 {
     if (!has_slot(call))
@@ -2189,6 +2233,14 @@ static void emit_with_overflow(LLVMValueRef call, const std::string &name)
     bool mul = name.find("mul") != std::string::npos, sub = name.find("sub") != std::string::npos;
     bool sgn = name.compare(5, 1, "s") == 0;
     int width = int_width(LLVMTypeOf(a));
+    if (width == 8)
+        return emit_with_overflow8(call, a, b, sgn, mul ? "mul" : sub ? "sub" : "add");
+    if (width == 64) {
+        // C helpers: void __zcc_<op>o64(result address, &a, &b).
+        std::string helper = "__zcc_" + name.substr(5, 4) + "o64";
+        call_helper(helper.c_str(), call, {a, b}, -1);
+        return;
+    }
     if ((width == 16 && sgn && mul) || width == 32) {
         // C helpers: void __zcc_<op>o<width>(result address, a, b).
         std::string helper = "__zcc_" + name.substr(5, 4) + "o" + std::to_string(width);
@@ -2423,6 +2475,42 @@ static void emit_va_arg(LLVMValueRef inst)
     op("st", mem_opnd(ap, 0));
 }
 
+// Bits reversed: each word reversed by the run-time helper, the words in
+// the opposite order; an 8-bit value is the high byte of its word reversed.
+static void emit_bitreverse(LLVMValueRef call)
+{
+    if (!has_slot(call))
+        return;
+    LLVMValueRef fn = LLVMGetNamedFunction(Mod, "__zcc_brev16");
+    if (!fn || LLVMIsDeclaration(fn)) {
+        fail("the run-time helper __zcc_brev16 is missing (is the C library linked?)");
+        return;
+    }
+    LLVMValueRef a = LLVMGetOperand(call, 0);
+    int n = value_words(call), width = int_width(LLVMTypeOf(a));
+    for (int w = 0; w < n; w++) {
+        push_word(a, n - 1 - w);
+        single("call", symref(use_symbol(fn)));
+        addsp(2);
+        if (width == 8)
+            moded("shr", MODE_IMM, num(8));
+        else if (width == 1)
+            moded("shr", MODE_IMM, num(15));
+        store_acc(call, w);
+    }
+}
+
+// Every word of the call's result set to `word`.
+static void constant_result(LLVMValueRef call, long word)
+{
+    if (!has_slot(call))
+        return;
+    for (int w = 0; w < value_words(call); w++) {
+        moded("ld", MODE_IMM, num(word));
+        store_acc(call, w);
+    }
+}
+
 static void emit_intrinsic(LLVMValueRef call, const std::string &name)
 {
     auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
@@ -2430,8 +2518,18 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         return;
     if (is("llvm.lifetime.") || is("llvm.dbg.") || is("llvm.assume") || is("llvm.va_end") ||
         is("llvm.experimental.noalias.scope.decl") || is("llvm.invariant.") || is("llvm.donothing") ||
-        is("llvm.sideeffect"))
+        is("llvm.sideeffect") || is("llvm.prefetch"))
         return;
+    // What LLVM's own code generators give where the optimiser has not
+    // decided: not a constant; an object of unknown size (all ones, or 0 for
+    // the smallest size); no cycle counter (0).
+    if (is("llvm.is.constant.") || is("llvm.readcyclecounter"))
+        return constant_result(call, 0);
+    if (is("llvm.objectsize.")) {
+        long min = 0;
+        const_word(LLVMGetOperand(call, 1), 0, min);
+        return constant_result(call, min ? 0 : 0xFFFF);
+    }
     if (is("llvm.memcpy.") || is("llvm.memmove.")) {
         emit_memcpy(call);
         return;
@@ -2498,7 +2596,7 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         emit_with_overflow(call, name);
         return;
     }
-    if (is("llvm.bswap.") && value_words(call) <= 2) {
+    if (is("llvm.bswap.")) {
         if (!has_slot(call))
             return;
         // Bytes swapped in each word, and the words swapped.
@@ -2515,9 +2613,10 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         }
         return;
     }
-    if ((is("llvm.ctpop.") || is("llvm.ctlz.") || is("llvm.cttz.")) && value_words(call) <= 2) {
+    if (is("llvm.ctpop.") || is("llvm.ctlz.") || is("llvm.cttz.")) {
         // Run-time helpers in C: unsigned argument, count in ACC.
-        std::string helper = "__zcc_" + name.substr(5, 4) + (value_words(call) == 2 ? "32" : "16");
+        static const char *const Suffix[] = {"16", "16", "32", "64", "64"};
+        std::string helper = "__zcc_" + name.substr(5, 4) + Suffix[value_words(call)];
         LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
         if (!fn || LLVMIsDeclaration(fn)) {
             fail("the run-time helper " + helper + " is missing (is the C library linked?)");
@@ -2547,6 +2646,10 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
             single("clr");
             store_acc(call, w);
         }
+        return;
+    }
+    if (is("llvm.bitreverse.")) {
+        emit_bitreverse(call);
         return;
     }
     if (is("llvm.trap") || is("llvm.debugtrap")) {
@@ -3497,12 +3600,39 @@ static void gen_global(LLVMValueRef g)
 
 // ---- Program ----
 
+// Whether this program runs nested (started by another's exec call): the
+// compare flags and the division remainder are 0 when the process starts
+// and are the only registers a nested program gets from its caller as they
+// were, and no instruction but a compare or a division changes them (a
+// compare never leaves the flags at 0). So a program finds both 0 exactly
+// when nothing has compared or divided before it, that is when it is the
+// first program, or when a caller that never compared or divided started it.
+// The library's exit reads __zcc_nested; the compare at the end marks the
+// process so that every program this one starts finds itself nested.
+static void startup_nesting()
+{
+    LLVMValueRef nested = LLVMGetNamedGlobal(Mod, "__zcc_nested");
+    if (nested && !LLVMIsDeclaration(nested)) {
+        Ref at = symref(use_symbol(nested));
+        single("ldalt");
+        moded("st", MODE_DIR, at);
+        single("ult");  // flags & 2: below
+        moded("or", MODE_DIR, at);
+        moded("st", MODE_DIR, at);
+        single("uge");  // flags & 5: equal or above
+        moded("or", MODE_DIR, at);
+        moded("st", MODE_DIR, at);
+    }
+    moded("cmp", MODE_IMM, num(0));
+}
+
 static void gen_startup(LLVMValueRef main_fn)
 {
     std::vector<Item> out;
     Out = &out;
     Depth = 0;
     Frame = 0;
+    startup_nesting();
     // Heap after the data, then main(argc, argv) from the argument frame
     // (slot 0: the array's address, slot 1: argc), then exit(status).
     moded("ldi", MODE_IMM, symref("__zcc_heap"));
@@ -3520,8 +3650,494 @@ static void gen_startup(LLVMValueRef main_fn)
     Prog->code.insert(Prog->code.end(), out.begin(), out.end());
 }
 
+// fshl(a, b, c) (the optimiser's rotates and double shifts): a when c % w is
+// 0, else a << s | b >> (w - s); fshr is b, else b >> s | a << (w - s).
+static LLVMValueRef build_funnel_shift(LLVMBuilderRef bld, LLVMValueRef call, bool left)
+{
+    LLVMTypeRef t = LLVMTypeOf(call);
+    unsigned w = LLVMGetIntTypeWidth(t);
+    LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
+    LLVMValueRef s = LLVMBuildAnd(bld, LLVMGetOperand(call, 2), LLVMConstInt(t, w - 1, 0), "");
+    if (LLVMIsAConstantInt(s) && LLVMConstIntGetZExtValue(s) == 0)
+        return left ? a : b;
+    LLVMValueRef rest = LLVMBuildSub(bld, LLVMConstInt(t, w, 0), s, "");
+    LLVMValueRef hi = LLVMBuildShl(bld, a, left ? s : rest, "");
+    LLVMValueRef lo = LLVMBuildLShr(bld, b, left ? rest : s, "");
+    LLVMValueRef r = LLVMBuildOr(bld, hi, lo, "");
+    if (LLVMIsAConstantInt(s))
+        return r;
+    LLVMValueRef zero = LLVMBuildICmp(bld, LLVMIntEQ, s, LLVMConstInt(t, 0, 0), "");
+    return LLVMBuildSelect(bld, zero, left ? a : b, r, "");
+}
+
+// Saturating add and subtract (the optimiser makes them of "a > b ? a - b :
+// 0" and the like): the plain result unless it overflowed, else the limit
+// on the side of the overflow.
+static LLVMValueRef build_saturating(LLVMBuilderRef bld, LLVMValueRef call, bool sgn, bool sub)
+{
+    LLVMTypeRef t = LLVMTypeOf(call);
+    unsigned w = LLVMGetIntTypeWidth(t);
+    LLVMValueRef a = LLVMGetOperand(call, 0), b = LLVMGetOperand(call, 1);
+    LLVMValueRef r = sub ? LLVMBuildSub(bld, a, b, "") : LLVMBuildAdd(bld, a, b, "");
+    LLVMValueRef zero = LLVMConstInt(t, 0, 0);
+    if (!sgn) {
+        LLVMValueRef over = LLVMBuildICmp(bld, LLVMIntULT, sub ? a : r, sub ? b : a, "");
+        return LLVMBuildSelect(bld, over, sub ? zero : LLVMConstAllOnes(t), r, "");
+    }
+    // add: (a ^ r) & (b ^ r) < 0; sub: (a ^ b) & (a ^ r) < 0. The limit is
+    // MAX for a >= 0 and MIN below: (a >> (w - 1)) ^ MAX.
+    LLVMValueRef x = LLVMBuildXor(bld, a, sub ? b : r, ""), y = LLVMBuildXor(bld, sub ? a : b, r, "");
+    LLVMValueRef over = LLVMBuildICmp(bld, LLVMIntSLT, LLVMBuildAnd(bld, x, y, ""), zero, "");
+    LLVMValueRef max = LLVMConstLShr(LLVMConstAllOnes(t), LLVMConstInt(t, 1, 0));
+    LLVMValueRef limit = LLVMBuildXor(bld, LLVMBuildAShr(bld, a, LLVMConstInt(t, w - 1, 0), ""), max, "");
+    return LLVMBuildSelect(bld, over, limit, r, "");
+}
+
+// Constant expressions on addresses: the back end folds an address plus or
+// minus a number (and casts and element offsets of it) into the program's
+// relocations; any other arithmetic on an address, such as "(unsigned)&a[1]
+// % 4" or "(unsigned long long)&g", is only known once the program is laid
+// out, so it becomes instructions that compute it at run time.
+static bool has_global(LLVMValueRef c)
+{
+    if (LLVMIsAGlobalValue(c))
+        return true;
+    if (!LLVMIsAConstantExpr(c))
+        return false;
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        if (has_global(LLVMGetOperand(c, i)))
+            return true;
+    return false;
+}
+
+static bool needs_run_time(LLVMValueRef c)
+{
+    if (!LLVMIsAConstantExpr(c) || !has_global(c))
+        return false;
+    LLVMTypeKind k = LLVMGetTypeKind(LLVMTypeOf(c));
+    if (k != LLVMIntegerTypeKind && k != LLVMPointerTypeKind)
+        return false;
+    LLVMOpcode opc = LLVMGetConstOpcode(c);
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        if (needs_run_time(LLVMGetOperand(c, i)))
+            return true;
+    switch (opc) {
+    case LLVMGetElementPtr:
+    case LLVMBitCast:
+    case LLVMAddrSpaceCast:
+    case LLVMPtrToInt:
+    case LLVMIntToPtr: return false;
+    case LLVMAdd: return has_global(LLVMGetOperand(c, 0)) && has_global(LLVMGetOperand(c, 1));
+    case LLVMSub: return has_global(LLVMGetOperand(c, 1));
+    case LLVMICmp: return LLVMGetICmpPredicate(c) != LLVMIntEQ && LLVMGetICmpPredicate(c) != LLVMIntNE;
+    default: return true;
+    }
+}
+
+// The builder folds operations on constants back into constant
+// expressions, so each is built on a stand-in (a freeze of its first
+// operand) that is then replaced by the operand itself.
+static LLVMValueRef run_time_value(LLVMBuilderRef bld, LLVMValueRef c)
+{
+    if (!needs_run_time(c))
+        return c;
+    LLVMOpcode opc = LLVMGetConstOpcode(c);
+    std::vector<LLVMValueRef> ops;
+    for (int i = 0; i < LLVMGetNumOperands(c); i++)
+        ops.push_back(run_time_value(bld, LLVMGetOperand(c, i)));
+    LLVMValueRef stand = LLVMBuildFreeze(bld, ops[0], ""), r;
+    if (opc == LLVMICmp)
+        r = LLVMBuildICmp(bld, LLVMGetICmpPredicate(c), stand, ops[1], "");
+    else if (opc == LLVMSelect)
+        r = LLVMBuildSelect(bld, stand, ops[1], ops[2], "");
+    else if (opc == LLVMTrunc || opc == LLVMZExt || opc == LLVMSExt || opc == LLVMPtrToInt || opc == LLVMIntToPtr ||
+             opc == LLVMBitCast || opc == LLVMAddrSpaceCast)
+        r = LLVMBuildCast(bld, opc, stand, LLVMTypeOf(c), "");
+    else if (opc >= LLVMAdd && opc <= LLVMXor && ops.size() == 2)
+        r = LLVMBuildBinOp(bld, opc, stand, ops[1], "");
+    else
+        r = nullptr;  // refused later as before
+    if (!r || !LLVMIsAInstruction(r)) {
+        LLVMInstructionEraseFromParent(stand);
+        return c;
+    }
+    LLVMSetOperand(r, 0, ops[0]);
+    LLVMInstructionEraseFromParent(stand);
+    return r;
+}
+
+// A phi's operand is computed at the end of the block it comes from (once
+// for a block that reaches the phi by several edges).
+static void compute_addresses_at_run_time(LLVMBuilderRef bld, LLVMValueRef inst)
+{
+    bool phi = LLVMIsAPHINode(inst) != nullptr;
+    std::vector<std::pair<LLVMBasicBlockRef, LLVMValueRef>> done;
+    for (int i = 0; i < LLVMGetNumOperands(inst); i++) {
+        LLVMValueRef c = LLVMGetOperand(inst, i), v = nullptr;
+        if (!needs_run_time(c))
+            continue;
+        LLVMBasicBlockRef from = phi ? LLVMGetIncomingBlock(inst, (unsigned)i) : nullptr;
+        for (auto &d : done)
+            if (d.first == from)
+                v = d.second;
+        if (!v) {
+            LLVMPositionBuilderBefore(bld, phi ? LLVMGetBasicBlockTerminator(from) : inst);
+            LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
+            v = run_time_value(bld, c);
+            if (phi)
+                done.push_back({from, v});
+        }
+        LLVMSetOperand(inst, (unsigned)i, v);
+    }
+}
+
+// ---- Integers of odd widths ----
+//
+// clang checks __builtin_*_overflow on operands of mixed signedness in one
+// bit more than the widest (17 or 33 bits), and the optimiser narrows some
+// values to odd widths. Such a value of M bits is carried in the next width
+// the machine has (W = 16, 32 or 64, M < W), sign-extended from bit M - 1:
+// comparisons, signed and unsigned, then work unchanged on the wide value,
+// bitwise operations keep the form, and the other operations are done at W
+// and brought back to it. A function using them in any other way is left
+// as it is (and refused as before).
+
+static bool odd_int(LLVMTypeRef t)
+{
+    if (LLVMGetTypeKind(t) != LLVMIntegerTypeKind)
+        return false;
+    unsigned w = LLVMGetIntTypeWidth(t);
+    return w != 1 && w != 8 && w != 16 && w != 32 && w < 64;
+}
+
+static bool odd_overflow_call(LLVMValueRef v)
+{
+    if (!LLVMIsACallInst(v) || !LLVMIsAFunction(LLVMGetCalledValue(v)))
+        return false;
+    std::string name = value_name(LLVMGetCalledValue(v));
+    return name.find(".with.overflow.") != std::string::npos && name.compare(0, 5, "llvm.") == 0 &&
+           odd_int(LLVMTypeOf(LLVMGetOperand(v, 0)));
+}
+
+static unsigned carried_width(unsigned m) { return m < 16 ? 16 : m < 32 ? 32 : 64; }
+
+struct OddWidths {
+    LLVMModuleRef mod;
+    LLVMBuilderRef bld;
+    std::unordered_map<LLVMValueRef, LLVMValueRef> wide;  // odd value -> carried form
+    std::vector<LLVMValueRef> gone;                       // replaced instructions
+};
+
+// Whether every odd-width value of the function is one this pass carries.
+static bool odd_widths_handled(LLVMValueRef fn, bool &any)
+{
+    any = false;
+    for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb))
+        for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i)) {
+            bool odd = odd_int(LLVMTypeOf(i));
+            if (odd_overflow_call(i)) {
+                any = true;
+                for (LLVMUseRef u = LLVMGetFirstUse(i); u; u = LLVMGetNextUse(u))
+                    if (!LLVMIsAExtractValueInst(LLVMGetUser(u)))
+                        return false;
+                continue;
+            }
+            bool odd_operand = false;
+            for (int k = 0; k < LLVMGetNumOperands(i); k++) {
+                LLVMValueRef o = LLVMGetOperand(i, k);
+                if (!odd_int(LLVMTypeOf(o)))
+                    continue;
+                odd_operand = true;
+                if (!LLVMIsAInstruction(o) && !LLVMIsAConstantInt(o))
+                    return false;
+            }
+            if (!odd && !odd_operand)
+                continue;
+            any = true;
+            switch (LLVMGetInstructionOpcode(i)) {
+            case LLVMSExt:
+            case LLVMZExt:
+            case LLVMTrunc:
+            case LLVMAdd:
+            case LLVMSub:
+            case LLVMMul:
+            case LLVMAnd:
+            case LLVMOr:
+            case LLVMXor:
+            case LLVMShl:
+            case LLVMLShr:
+            case LLVMAShr:
+            case LLVMUDiv:
+            case LLVMSDiv:
+            case LLVMURem:
+            case LLVMSRem:
+            case LLVMSelect:
+            case LLVMPHI:
+            case LLVMICmp: break;
+            case LLVMExtractValue:
+                if (odd_overflow_call(LLVMGetOperand(i, 0)))
+                    break;
+                return false;
+            default: return false;
+            }
+        }
+    return true;
+}
+
+static LLVMValueRef odd_to_wide(OddWidths &ow, LLVMValueRef v);
+
+static LLVMModuleRef CurModule;  // the module widen_odd_integers works on
+
+static LLVMTypeRef int_type(unsigned w) { return LLVMIntTypeInContext(LLVMGetModuleContext(CurModule), w); }
+
+// The carried form of a W-bit value holding M significant bits.
+static LLVMValueRef sign_form(LLVMBuilderRef bld, LLVMValueRef v, unsigned m)
+{
+    unsigned w = LLVMGetIntTypeWidth(LLVMTypeOf(v));
+    LLVMValueRef k = LLVMConstInt(LLVMTypeOf(v), w - m, 0);
+    return LLVMBuildAShr(bld, LLVMBuildShl(bld, v, k, ""), k, "");
+}
+
+static LLVMValueRef zero_form(LLVMBuilderRef bld, LLVMValueRef v, unsigned m)
+{
+    return LLVMBuildAnd(bld, v, LLVMConstInt(LLVMTypeOf(v), (1ULL << m) - 1, 0), "");
+}
+
+static LLVMValueRef resize(LLVMBuilderRef bld, LLVMValueRef v, unsigned to, bool sgn)
+{
+    unsigned from = LLVMGetIntTypeWidth(LLVMTypeOf(v));
+    if (to == from)
+        return v;
+    if (to < from)
+        return LLVMBuildTrunc(bld, v, int_type(to), "");
+    return sgn ? LLVMBuildSExt(bld, v, int_type(to), "") : LLVMBuildZExt(bld, v, int_type(to), "");
+}
+
+// An operand as a value of `w` bits: the carried form of an odd one (zero
+// extended from its width when `zero`), an ordinary one extended.
+static LLVMValueRef operand_at(OddWidths &ow, LLVMValueRef v, unsigned w, bool zero)
+{
+    LLVMTypeRef t = LLVMTypeOf(v);
+    if (!odd_int(t))
+        return resize(ow.bld, v, w, !zero);
+    LLVMValueRef c = odd_to_wide(ow, v);
+    if (zero)
+        c = zero_form(ow.bld, c, LLVMGetIntTypeWidth(t));
+    return resize(ow.bld, c, w, !zero);
+}
+
+// {value, flag} of an overflow check at M bits, done at W bits (where an
+// add or subtract cannot overflow, and a multiply is checked at W too).
+static void odd_overflow(OddWidths &ow, LLVMValueRef call)
+{
+    std::string name = value_name(LLVMGetCalledValue(call));
+    bool sgn = name[5] == 's';
+    std::string what = name.substr(6, 3);
+    unsigned m = LLVMGetIntTypeWidth(LLVMTypeOf(LLVMGetOperand(call, 0))), w = carried_width(m);
+    LLVMValueRef a = odd_to_wide(ow, LLVMGetOperand(call, 0)), b = odd_to_wide(ow, LLVMGetOperand(call, 1));
+    LLVMPositionBuilderBefore(ow.bld, call);
+    LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(call));
+    if (!sgn) {
+        a = zero_form(ow.bld, a, m);
+        b = zero_form(ow.bld, b, m);
+    }
+    LLVMValueRef r, flag;
+    if (what == "mul") {
+        std::string base = sgn ? "llvm.smul.with.overflow" : "llvm.umul.with.overflow";
+        unsigned id = LLVMLookupIntrinsicID(base.c_str(), base.size());
+        LLVMTypeRef wt = int_type(w);
+        LLVMValueRef fn = LLVMGetIntrinsicDeclaration(ow.mod, id, &wt, 1);
+        LLVMValueRef args[2] = {a, b};
+        LLVMValueRef pair = LLVMBuildCall2(ow.bld, LLVMIntrinsicGetType(LLVMGetModuleContext(ow.mod), id, &wt, 1), fn,
+                                           args, 2, "");
+        r = LLVMBuildExtractValue(ow.bld, pair, 0, "");
+        flag = LLVMBuildExtractValue(ow.bld, pair, 1, "");
+    } else {
+        r = what == "add" ? LLVMBuildAdd(ow.bld, a, b, "") : LLVMBuildSub(ow.bld, a, b, "");
+        flag = LLVMConstInt(LLVMInt1TypeInContext(LLVMGetModuleContext(ow.mod)), 0, 0);
+    }
+    LLVMValueRef value = sign_form(ow.bld, r, m);
+    LLVMValueRef outside = sgn ? LLVMBuildICmp(ow.bld, LLVMIntNE, r, value, "")
+                               : LLVMBuildICmp(ow.bld, LLVMIntNE, r, zero_form(ow.bld, r, m), "");
+    flag = LLVMBuildOr(ow.bld, flag, outside, "");
+    std::vector<LLVMValueRef> users;
+    for (LLVMUseRef u = LLVMGetFirstUse(call); u; u = LLVMGetNextUse(u))
+        users.push_back(LLVMGetUser(u));
+    for (LLVMValueRef x : users) {
+        unsigned idx = *LLVMGetIndices(x);
+        ow.wide[x] = value;
+        if (idx == 1) {
+            LLVMReplaceAllUsesWith(x, flag);
+            ow.wide.erase(x);
+        }
+        ow.gone.push_back(x);
+    }
+    ow.gone.push_back(call);
+}
+
+static LLVMValueRef odd_to_wide(OddWidths &ow, LLVMValueRef v)
+{
+    auto it = ow.wide.find(v);
+    if (it != ow.wide.end())
+        return it->second;
+    unsigned m = LLVMGetIntTypeWidth(LLVMTypeOf(v)), w = carried_width(m);
+    if (LLVMIsAConstantInt(v))
+        return LLVMConstInt(int_type(w), (unsigned long long)LLVMConstIntGetSExtValue(v), 1);
+    if (LLVMIsAExtractValueInst(v)) {
+        odd_overflow(ow, LLVMGetOperand(v, 0));
+        return ow.wide[v];
+    }
+    LLVMOpcode opc = LLVMGetInstructionOpcode(v);
+    LLVMValueRef r;
+    if (opc == LLVMPHI) {
+        LLVMPositionBuilderBefore(ow.bld, v);
+        r = LLVMBuildPhi(ow.bld, int_type(w), "");
+        ow.wide[v] = r;
+        ow.gone.push_back(v);
+        for (unsigned k = 0; k < LLVMCountIncoming(v); k++) {
+            LLVMValueRef in = odd_to_wide(ow, LLVMGetIncomingValue(v, k));
+            LLVMBasicBlockRef from = LLVMGetIncomingBlock(v, k);
+            LLVMAddIncoming(r, &in, &from, 1);
+        }
+        return r;
+    }
+    // Operands first: making them moves the builder.
+    std::vector<LLVMValueRef> ops;
+    bool zero = opc == LLVMLShr || opc == LLVMUDiv || opc == LLVMURem;
+    for (int k = 0; k < LLVMGetNumOperands(v); k++) {
+        LLVMValueRef o = LLVMGetOperand(v, k);
+        LLVMValueRef c = odd_int(LLVMTypeOf(o)) ? odd_to_wide(ow, o) : o;
+        ops.push_back(opc == LLVMZExt || opc == LLVMSExt ? o : c);
+    }
+    LLVMPositionBuilderBefore(ow.bld, v);
+    LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(v));
+    switch (opc) {
+    case LLVMSExt:
+    case LLVMZExt: r = operand_at(ow, ops[0], w, opc == LLVMZExt); break;
+    case LLVMTrunc: r = sign_form(ow.bld, resize(ow.bld, ops[0], w, false), m); break;
+    case LLVMAnd:
+    case LLVMOr:
+    case LLVMXor:
+    case LLVMAShr:
+    case LLVMSDiv:
+    case LLVMSRem: r = LLVMBuildBinOp(ow.bld, opc, ops[0], ops[1], ""); break;
+    case LLVMSelect: r = LLVMBuildSelect(ow.bld, ops[0], ops[1], ops[2], ""); break;
+    default:
+        if (zero) {
+            ops[0] = zero_form(ow.bld, ops[0], m);
+            ops[1] = zero_form(ow.bld, ops[1], m);
+        }
+        r = sign_form(ow.bld, LLVMBuildBinOp(ow.bld, opc, ops[0], ops[1], ""), m);
+        break;
+    }
+    if (opc == LLVMAShr || opc == LLVMSDiv || opc == LLVMSRem)
+        r = sign_form(ow.bld, r, m);
+    ow.wide[v] = r;
+    ow.gone.push_back(v);
+    return r;
+}
+
+// An ordinary instruction with odd operands: the same on their carried forms.
+static void odd_user(OddWidths &ow, LLVMValueRef i)
+{
+    LLVMOpcode opc = LLVMGetInstructionOpcode(i);
+    if (opc == LLVMExtractValue || opc == LLVMPHI || opc == LLVMSelect)
+        return;  // done with their overflow call, or odd themselves
+    LLVMValueRef a = LLVMGetOperand(i, 0);
+    unsigned to = int_width(LLVMTypeOf(i));
+    LLVMValueRef r;
+    if (opc == LLVMICmp) {
+        LLVMValueRef x = odd_to_wide(ow, a), y = odd_to_wide(ow, LLVMGetOperand(i, 1));
+        LLVMPositionBuilderBefore(ow.bld, i);
+        LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(i));
+        r = LLVMBuildICmp(ow.bld, LLVMGetICmpPredicate(i), x, y, "");
+    } else {
+        LLVMValueRef x = odd_to_wide(ow, a);
+        LLVMPositionBuilderBefore(ow.bld, i);
+        LLVMSetCurrentDebugLocation2(ow.bld, LLVMInstructionGetDebugLoc(i));
+        if (opc == LLVMZExt)
+            x = zero_form(ow.bld, x, LLVMGetIntTypeWidth(LLVMTypeOf(a)));
+        r = resize(ow.bld, x, to, opc != LLVMZExt);
+    }
+    LLVMReplaceAllUsesWith(i, r);
+    ow.gone.push_back(i);
+}
+
+static void widen_odd_integers(LLVMModuleRef module)
+{
+    OddWidths ow;
+    ow.mod = module;
+    CurModule = module;
+    ow.bld = LLVMCreateBuilderInContext(LLVMGetModuleContext(module));
+    for (LLVMValueRef fn = LLVMGetFirstFunction(module); fn; fn = LLVMGetNextFunction(fn)) {
+        bool any;
+        if (!odd_widths_handled(fn, any) || !any)
+            continue;
+        ow.wide.clear();
+        ow.gone.clear();
+        std::vector<LLVMValueRef> work;
+        for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb))
+            for (LLVMValueRef i = LLVMGetFirstInstruction(bb); i; i = LLVMGetNextInstruction(i))
+                work.push_back(i);
+        for (LLVMValueRef i : work) {
+            if (odd_overflow_call(i)) {
+                if (std::find(ow.gone.begin(), ow.gone.end(), i) == ow.gone.end())
+                    odd_overflow(ow, i);
+                continue;
+            }
+            bool odd_operand = false;
+            for (int k = 0; k < LLVMGetNumOperands(i); k++)
+                odd_operand |= odd_int(LLVMTypeOf(LLVMGetOperand(i, k)));
+            if (odd_int(LLVMTypeOf(i)))
+                odd_to_wide(ow, i);
+            else if (odd_operand)
+                odd_user(ow, i);
+        }
+        for (LLVMValueRef g : ow.gone)
+            LLVMReplaceAllUsesWith(g, LLVMGetUndef(LLVMTypeOf(g)));
+        for (LLVMValueRef g : ow.gone)
+            LLVMInstructionEraseFromParent(g);
+    }
+    LLVMDisposeBuilder(ow.bld);
+}
+
+// Intrinsics that are short sequences of plain operations become them
+// before code is made, so they work at every width the back end has.
+static void lower_to_plain_ops(LLVMModuleRef module)
+{
+    LLVMBuilderRef bld = LLVMCreateBuilderInContext(LLVMGetModuleContext(module));
+    for (LLVMValueRef fn = LLVMGetFirstFunction(module); fn; fn = LLVMGetNextFunction(fn))
+        for (LLVMBasicBlockRef bb = LLVMGetFirstBasicBlock(fn); bb; bb = LLVMGetNextBasicBlock(bb)) {
+            LLVMValueRef next;
+            for (LLVMValueRef inst = LLVMGetFirstInstruction(bb); inst; inst = next) {
+                next = LLVMGetNextInstruction(inst);
+                compute_addresses_at_run_time(bld, inst);
+                if (!LLVMIsACallInst(inst) || LLVMGetTypeKind(LLVMTypeOf(inst)) != LLVMIntegerTypeKind)
+                    continue;  // vectors are refused as such later
+                LLVMValueRef callee = LLVMGetCalledValue(inst);
+                std::string name = LLVMIsAFunction(callee) ? value_name(callee) : "";
+                auto is = [&](const char *p) { return name.compare(0, strlen(p), p) == 0; };
+                LLVMPositionBuilderBefore(bld, inst);
+                LLVMSetCurrentDebugLocation2(bld, LLVMInstructionGetDebugLoc(inst));
+                LLVMValueRef r = nullptr;
+                if (is("llvm.fshl.") || is("llvm.fshr."))
+                    r = build_funnel_shift(bld, inst, is("llvm.fshl."));
+                else if (is("llvm.uadd.sat.") || is("llvm.usub.sat.") || is("llvm.sadd.sat.") ||
+                         is("llvm.ssub.sat."))
+                    r = build_saturating(bld, inst, name[5] == 's', name[6] == 's');
+                if (!r)
+                    continue;
+                LLVMReplaceAllUsesWith(inst, r);
+                LLVMInstructionEraseFromParent(inst);
+            }
+        }
+    LLVMDisposeBuilder(bld);
+}
+
 bool generate_program(LLVMModuleRef module, Program &prog, bool line_info)
 {
+    widen_odd_integers(module);
+    lower_to_plain_ops(module);
     Mod = module;
     TD = LLVMGetModuleDataLayout(module);
     Prog = &prog;

@@ -151,6 +151,104 @@ static LLVMModuleRef load_bitcode(LLVMContextRef ctx, const std::string &path)
 }
 
 // Library definitions give way to the program's own of the same name.
+// True when a type is or holds a float or double.
+static bool has_float(LLVMTypeRef t, int depth = 0)
+{
+    if (depth > 6)
+        return false;
+    switch (LLVMGetTypeKind(t)) {
+    case LLVMHalfTypeKind:
+    case LLVMBFloatTypeKind:
+    case LLVMFloatTypeKind:
+    case LLVMDoubleTypeKind:
+    case LLVMX86_FP80TypeKind:
+    case LLVMFP128TypeKind:
+    case LLVMPPC_FP128TypeKind: return true;
+    case LLVMStructTypeKind: {
+        unsigned n = LLVMCountStructElementTypes(t);
+        for (unsigned i = 0; i < n; i++)
+            if (has_float(LLVMStructGetTypeAtIndex(t, i), depth + 1))
+                return true;
+        return false;
+    }
+    case LLVMArrayTypeKind:
+    case LLVMVectorTypeKind:
+    case LLVMPointerTypeKind: return has_float(LLVMGetElementType(t), depth + 1);
+    case LLVMFunctionTypeKind: {
+        if (has_float(LLVMGetReturnType(t), depth + 1))
+            return true;
+        unsigned n = LLVMCountParamTypes(t);
+        std::vector<LLVMTypeRef> params(n);
+        LLVMGetParamTypes(t, params.data());
+        for (LLVMTypeRef p : params)
+            if (has_float(p, depth + 1))
+                return true;
+        return false;
+    }
+    default: return false;
+    }
+}
+
+// True when a text holds a printf or scanf conversion of floating point.
+static bool has_float_conversion(const char *s, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        if (s[i] != '%')
+            continue;
+        size_t j = i + 1;
+        while (j < n && strchr("-+ #0123456789.*'hlLqjzt", s[j]) && s[j])
+            j++;
+        if (j < n && s[j] && strchr("fFeEgGaA", s[j]))
+            return true;
+        if (j < n && s[j] == '%')
+            i = j;
+    }
+    return false;
+}
+
+// True when the program's own code uses floating point: a float or double
+// anywhere in its types, or a string with a floating conversion (a format
+// handed to printf or scanf). Without it, the C library's floating
+// conversions are left out of the program.
+static bool uses_float(LLVMModuleRef m)
+{
+    for (LLVMValueRef g = LLVMGetFirstGlobal(m); g; g = LLVMGetNextGlobal(g)) {
+        if (has_float(LLVMGlobalGetValueType(g)))
+            return true;
+        LLVMValueRef init = LLVMIsDeclaration(g) ? nullptr : LLVMGetInitializer(g);
+        if (init && LLVMIsAConstantDataSequential(init) && LLVMIsConstantString(init)) {
+            size_t len = 0;
+            const char *text = LLVMGetAsString(init, &len);
+            if (has_float_conversion(text, len))
+                return true;
+        }
+    }
+    for (LLVMValueRef f = LLVMGetFirstFunction(m); f; f = LLVMGetNextFunction(f)) {
+        if (has_float(LLVMGlobalGetValueType(f)))
+            return true;
+        for (LLVMBasicBlockRef b = LLVMGetFirstBasicBlock(f); b; b = LLVMGetNextBasicBlock(b))
+            for (LLVMValueRef i = LLVMGetFirstInstruction(b); i; i = LLVMGetNextInstruction(i)) {
+                if (has_float(LLVMTypeOf(i)) || (LLVMIsAAllocaInst(i) && has_float(LLVMGetAllocatedType(i))))
+                    return true;
+                for (int k = 0; k < LLVMGetNumOperands(i); k++)
+                    if (has_float(LLVMTypeOf(LLVMGetOperand(i, k))))
+                        return true;
+            }
+    }
+    return false;
+}
+
+// Leaves the C library's floating conversions out of a program that has no
+// floating point: printf and scanf reach them only through these pointers.
+static void drop_float_conversions(LLVMModuleRef m)
+{
+    for (const char *name : {"__zc_float_print", "__zc_float_scan"}) {
+        LLVMValueRef g = LLVMGetNamedGlobal(m, name);
+        if (g && !LLVMIsDeclaration(g))
+            LLVMSetInitializer(g, LLVMConstNull(LLVMGlobalGetValueType(g)));
+    }
+}
+
 static void make_weak(LLVMModuleRef m)
 {
     for (LLVMValueRef f = LLVMGetFirstFunction(m); f; f = LLVMGetNextFunction(f))
@@ -303,9 +401,12 @@ int main(int argc, char **argv)
         LLVMModuleRef m = load_bitcode(ctx, lib);
         if (!m)
             return 1;
+        bool floating = uses_float(linked);
         make_weak(m);
         if (!link_in(m))
             return 1;
+        if (!floating)
+            drop_float_conversions(linked);
     }
 
     Program prog;

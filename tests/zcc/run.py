@@ -13,6 +13,8 @@ real zok; their output, standard error, exit status and files are checked.
 - libm/progs/: programs of math.h's approximations; each must print under zok
   exactly what it prints built natively with the same library (zcc/lib/math.c,
   its names renamed beside the host's libm: libm/include/math.h).
+- ir/: operations on integers of odd widths, written as LLVM text (C gives
+  few of them): their results as LLVM defines them.
 - softfloat/onzok.c: the soft-float run-time under zok gives the same bits as
   natively (tests/zcc/softfloat/check.c compares it natively with the FPU).
 - csmith/found/: random programs that once showed a fault (tests/zcc/csmith.py
@@ -31,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = ["-O0", "-O2"]
 
 # name, arguments after the program name, stdin, stdout, stderr, status, files left behind
+# (None: must not exist; text: the file's content), other programs of progs/ built beside it
 CASES = [
     dict(name="widths", stdout=(
         "char 1 short 2 int 2 long 4 llong 8 ptr 2\n"
@@ -51,7 +54,23 @@ CASES = [
          stderr="Assertion failed: argc == 5, file {SRC}, line 11\n", status=134),
     dict(name="machine", stdout=(
         "MACHINE -FF 2\ncoreleft plenty\ndelay 0\nyear ok 1 month ok 1\n951825600 2 59 29\n")),
+    # A C program run by another through exec returns to it with its status;
+    # the first program still ends with its own status and no added newline.
+    dict(name="nested", children=["nestchild"], stdout=(
+        "parent start\n"
+        "child exit[child atexit]\nexit -> 7\n"
+        "child return[child atexit]\nreturn -> 5\n"
+        "child abort\nabort -> 134\n"
+        "child _Exit\n_Exit -> 44\n"
+        "child deepchild return[child atexit]\ngrandchild -> 5;[child atexit]\ndeep -> 11\n"
+        "child.txt: written, never closed\n"
+        "parent endparent atexit\n"), status=3),
+    dict(name="nestchild", argv=["exit"], stdout="child exit[child atexit]", status=7,
+         files={"child.txt": "written, never closed"}),
+    dict(name="builtins", stdout="objsize 65535 0 10\nconstant 0 1\ncycles 0\n"),
+    dict(name="addrs", stdout="1 1 1 1 1 1 1 1 1 1 0\n"),
     dict(name="longs", stdout="2147483648 -2147483648\n2147483647 1\n4294967295\n-14285 -5 70000\n"),
+    dict(name="floats", stdout="2 1e+98 000000000000\n1 40200000 aaaa 5555\n"),
 ]
 
 # Programs zcc must refuse: source text, a text its message must contain.
@@ -68,6 +87,10 @@ BAD = [
     ("atomic", "int x;\nint main(void) { return __atomic_fetch_add(&x, 1, 0); }\n", "atomic operations are not supported"),
     ("toobig", "char a[33000], b[32000];\nint main(void) { return a[1] + b[2]; }\n",
      "does not fit"),
+    # Mixed signedness at 64 bits makes clang check the overflow in 65 bits.
+    ("mixedovf64", "int main(int argc, char **argv) {\n  long long r;\n"
+     "  return __builtin_add_overflow((long long)argc, 1ull << 63, &r);\n}\n",
+     "bad.c:3: error: integers of 65 bits are not supported"),
     ("vla", "#include <stdio.h>\nint main(int argc, char **argv) {\n  char buf[argc * 10];\n"
      "  buf[0] = 0;\n  return printf(\"%s\", buf);\n}\n", "variable-length arrays are not supported"),
 ]
@@ -84,10 +107,10 @@ def run_zok(rundir, prog, argv=(), stdin=""):
                           timeout=60)
 
 
-def native_output(src, work, extra=()):
+def native_output(src, work, argv=(), extra=()):
     exe = os.path.join(work, "native")
     subprocess.run(["cc", "-w", "-O1", "-o", exe, src, *extra, "-lm"], check=True, capture_output=True)
-    return subprocess.run([exe], cwd=work, capture_output=True, timeout=60).stdout
+    return subprocess.run([exe, *argv], cwd=work, capture_output=True, timeout=60).stdout
 
 
 LIBM = os.path.join(HERE, "libm")
@@ -96,7 +119,7 @@ LIBM = os.path.join(HERE, "libm")
 def check_native(src, level, extra=(), what="the native build"):
     """The program prints under zok what its native build prints."""
     with tempfile.TemporaryDirectory() as work:
-        want = native_output(src, work, extra)
+        want = native_output(src, work, extra=extra)
         c = compile_c(src, os.path.join(work, "p.zok"), level)
         if c.returncode:
             return "zcc failed: " + c.stderr
@@ -134,6 +157,10 @@ def check_case(case, level):
         c = compile_c(src, prog, level)
         if c.returncode:
             return "zcc failed: " + c.stderr
+        for child in case.get("children", ()):
+            c = compile_c(os.path.join(HERE, "progs", child + ".c"), os.path.join(work, child + ".zok"), level)
+            if c.returncode:
+                return "zcc failed on %s: %s" % (child, c.stderr)
         r = run_zok(work, case["name"], case.get("argv", ()), case.get("stdin", ""))
         out, err = r.stdout.decode("latin-1"), r.stderr.decode("latin-1")
         if out != case["stdout"]:
@@ -147,6 +174,8 @@ def check_case(case, level):
             full = os.path.join(work, path)
             if content is None and os.path.exists(full):
                 return path + " should not exist"
+            if content is not None and (not os.path.exists(full) or open(full).read() != content):
+                return path + " should hold %r" % content
     return None
 
 
@@ -231,6 +260,117 @@ def check_example():
         want = b"Hello from C on zok!\nargument 1: one\n"
         if (r.returncode, r.stdout) != (0, want):
             return "status %d, output %r" % (r.returncode, r.stdout)
+        # mandel.c computes in doubles: the same picture and area as natively
+        src = os.path.join(HERE, "..", "..", "examples", "mandel.c")
+        c = compile_c(src, os.path.join(work, "mandel.zok"), "-O2")
+        if c.returncode:
+            return "zcc failed on mandel.c: " + c.stderr
+        r = run_zok(work, "mandel", ["40", "12"])
+        want = native_output(src, work, ["40", "12"])
+        if (r.returncode, r.stdout) != (0, want):
+            return "mandel.c: status %d, output differs from the native build:\n%s" % (
+                r.returncode, first_difference(want, r.stdout))
+    return None
+
+
+# printf and scanf with a format made at run time, in a program with no
+# float or double: the floating conversions are left out, so %g prints as
+# written and %f reads nothing; the same program with one double takes them in.
+NO_FLOAT = r"""#include <stdio.h>
+int main(void)
+{
+    static volatile char g = 'g', f = 'f';  /* no format text the compiler can see */
+    char fmt[4] = {'%', g, '\n', 0}, in[3] = {'%', f, 0};
+    long bits[2] = {0, 0};
+    printf(fmt, 1L, 2L);
+    printf("read %d\n", sscanf("1.5", in, bits));
+    return 0;
+}
+"""
+WITH_FLOAT = "volatile double d = 1.5;\n" + NO_FLOAT.replace("return 0;", "printf(\"%g\\n\", d);\n    return 0;")
+
+
+def check_float_left_out():
+    with tempfile.TemporaryDirectory() as work:
+        sizes = []
+        for name, text in (("nofloat", NO_FLOAT), ("float", WITH_FLOAT)):
+            src = os.path.join(work, name + ".c")
+            with open(src, "w") as f:
+                f.write(text)
+            c = compile_c(src, os.path.join(work, name + ".zok"), "-O2", ["-w"])
+            if c.returncode:
+                return "zcc failed: " + c.stderr
+            sizes.append(os.path.getsize(os.path.join(work, name + ".zok")))
+        r = run_zok(work, "nofloat")
+        if r.stdout != b"%g\nread 0\n":
+            return "output %r" % r.stdout
+        r = run_zok(work, "float")
+        if not r.stdout.endswith(b"\n1.5\n"):
+            return "with a double: output %r" % r.stdout
+        if sizes[0] + 8000 > sizes[1]:
+            return "sizes %d and %d: the floating conversions were not left out" % tuple(sizes)
+    return None
+
+
+def odd_width_expected():
+    """What tests/zcc/ir/oddwidths.c prints, from LLVM's rules for integers of
+    M bits (two's complement, results cut to M bits)."""
+    def cut(v, m):
+        return v & ((1 << m) - 1)
+
+    def signed(v, m):
+        v = cut(v, m)
+        return v - (1 << m) if v >> (m - 1) else v
+
+    def op(name, x, y, m):
+        ux, uy, sx, sy = cut(x, m), cut(y, m), signed(x, m), signed(y, m)
+        quot = abs(sx) // abs(sy) * (1 if (sx < 0) == (sy < 0) else -1) if sy else 0
+        return cut({"add": ux + uy, "sub": ux - uy, "mul": ux * uy, "and": ux & uy, "or": ux | uy,
+                    "xor": ux ^ uy, "shl": ux << uy, "lshr": ux >> uy, "ashr": sx >> uy,
+                    "udiv": ux // uy if uy else 0, "sdiv": quot, "urem": ux % uy if uy else 0,
+                    "srem": sx - quot * sy}[name], m)
+
+    a = [0, 1, -1, 300, -300, 32767, -32768, 255, -7]
+    b = [1, 2, 3, 7, 15, 16, 300, 32768, 65535]
+    la = [0, 1, -1, 2147483647, -2147483648, 70000, -70000]
+    lb = [1, 3, 31, 32, 4294967295, 2147483648, 100000]
+    lines = []
+    for name in ["add", "sub", "mul", "and", "or", "xor", "shl", "lshr", "ashr", "udiv", "sdiv", "urem", "srem"]:
+        shift = name in ("shl", "lshr", "ashr")
+        words = [name]
+        words += [str(signed(op(name, x, y & 15 if shift else y, 17), 17)) for x in a for y in b]
+        words += [str(op(name, x, y & 31 if shift else y, 33)) for x in la for y in lb]
+        words += [str(signed(op(name, x, (y & 7) if shift else (y | 1) if "div" in name or "rem" in name else y, 9), 9))
+                  for x in a for y in b]
+        lines.append(" ".join(words))
+    words = []
+    for x in a:
+        for y in b:
+            m = x if cut(x, 17) > y else y
+            acc = x
+            for _ in range(y & 15):
+                acc = cut(acc * 3 + 1, 17)
+            words += [str(signed(m + 1, 17)), str(signed(acc, 17))]
+    lines.append(" " + " ".join(words))
+    return "\n".join(lines) + "\n"
+
+
+def check_odd_widths(level):
+    """Operations on integers of odd widths, from LLVM text (the C front end
+    makes few of them): as LLVM defines them."""
+    llvm_as = shutil.which("llvm-as-14") or "/usr/lib/llvm-14/bin/llvm-as"
+    ir = os.path.join(HERE, "ir")
+    with tempfile.TemporaryDirectory() as work:
+        bc = os.path.join(work, "oddwidths.bc")
+        subprocess.run([llvm_as, os.path.join(ir, "oddwidths.ll"), "-o", bc], check=True, capture_output=True)
+        c = subprocess.run([ZCC, level, "-o", os.path.join(work, "p.zok"), os.path.join(ir, "oddwidths.c"), bc],
+                           capture_output=True, text=True, timeout=120)
+        if c.returncode:
+            return "zcc failed: " + c.stderr
+        r = run_zok(work, "p")
+        want = odd_width_expected().encode()
+        if r.returncode or r.stdout != want:
+            return "status %d, output differs:\n%s" % (r.returncode, first_difference(want, r.stdout))
     return None
 
 
@@ -301,8 +441,11 @@ def main():
     for name in sorted(os.listdir(found)) if os.path.isdir(found) else []:
         if name.endswith(".c"):
             jobs.append(("csmith %s" % name, check_found, (name,)))
+    for level in LEVELS:
+        jobs.append(("odd widths %s" % level, check_odd_widths, (level,)))
     jobs.append(("cli --help --version", check_cli, ()))
-    jobs.append(("example hello.c", check_example, ()))
+    jobs.append(("examples hello.c mandel.c", check_example, ()))
+    jobs.append(("floating conversions left out", check_float_left_out, ()))
     if ZDB:
         jobs.append(("map read by zdb", check_map, ()))
     for name, text, want in BAD:

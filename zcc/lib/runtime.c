@@ -292,3 +292,96 @@ OVERFLOW void __zcc_smulo32(void *res, long a, long b)
     *(long *)res = (long)p;
     ((unsigned char *)res)[4] = p < -2147483647LL - 1 || p > 2147483647LL;
 }
+
+/* 64-bit bit counts from the 32-bit ones, and bit reversal by words (the
+   back end reverses the order of the words itself). */
+typedef unsigned long long u64;
+
+BITCOUNT int __zcc_ctpo64(u64 v) { return __zcc_ctpo32((u32)v) + __zcc_ctpo32((u32)(v >> 32)); }
+
+BITCOUNT int __zcc_ctlz64(u64 v) { return (v >> 32) ? __zcc_ctlz32((u32)(v >> 32)) : 32 + __zcc_ctlz32((u32)v); }
+
+BITCOUNT int __zcc_cttz64(u64 v) { return (u32)v ? __zcc_cttz32((u32)v) : 32 + __zcc_cttz32((u32)(v >> 32)); }
+
+BITCOUNT u16 __zcc_brev16(u16 v)
+{
+    u16 r = 0;
+    for (int i = 0; i < 16; i++) {
+        r = (u16)((r << 1) | (v & 1));
+        v >>= 1;
+    }
+    return r;
+}
+
+/* The 64-bit overflow checks: operands by address, the result at res and
+   the overflow flag in the byte after it. The products are built from
+   16-bit pieces into 128 bits, the overflow read from the upper half. */
+static void mul128(u16 z[8], const u64 *a, const u64 *b)
+{
+    u16 x[4], y[4];
+    for (int i = 0; i < 4; i++) {
+        x[i] = (u16)(*a >> (16 * i));
+        y[i] = (u16)(*b >> (16 * i));
+    }
+    for (int i = 0; i < 8; i++)
+        z[i] = 0;
+    for (int i = 0; i < 4; i++) {
+        u32 carry = 0;
+        for (int j = 0; j < 4; j++) {
+            u32 t = (u32)x[i] * y[j] + z[i + j] + carry;
+            z[i + j] = (u16)t;
+            carry = t >> 16;
+        }
+        z[i + 4] = (u16)carry;
+    }
+}
+
+static void put64(void *res, u64 v, int overflow)
+{
+    *(u64 *)res = v;
+    ((unsigned char *)res)[8] = (unsigned char)overflow;
+}
+
+OVERFLOW void __zcc_uaddo64(void *res, const u64 *a, const u64 *b)
+{
+    u64 s = *a + *b;
+    put64(res, s, s < *a);
+}
+
+OVERFLOW void __zcc_usubo64(void *res, const u64 *a, const u64 *b) { put64(res, *a - *b, *a < *b); }
+
+OVERFLOW void __zcc_umulo64(void *res, const u64 *a, const u64 *b)
+{
+    u16 z[8];
+    mul128(z, a, b);
+    put64(res, *a * *b, (z[4] | z[5] | z[6] | z[7]) != 0);
+}
+
+#define SIGN64 0x8000000000000000ULL
+
+OVERFLOW void __zcc_saddo64(void *res, const u64 *a, const u64 *b)
+{
+    u64 s = *a + *b;
+    put64(res, s, ((*a ^ s) & (*b ^ s) & SIGN64) != 0);
+}
+
+OVERFLOW void __zcc_ssubo64(void *res, const u64 *a, const u64 *b)
+{
+    u64 s = *a - *b;
+    put64(res, s, ((*a ^ *b) & (*a ^ s) & SIGN64) != 0);
+}
+
+/* The magnitudes' product must stay below 2^63, or reach it exactly when
+   the result is negative (the most negative value). */
+OVERFLOW void __zcc_smulo64(void *res, const u64 *a, const u64 *b)
+{
+    u64 ma = (*a & SIGN64) ? 0 - *a : *a, mb = (*b & SIGN64) ? 0 - *b : *b;
+    u16 z[8];
+    mul128(z, &ma, &mb);
+    u64 low = *a * *b, mag = ma * mb;
+    int negative = ((*a ^ *b) & SIGN64) && mag != 0;
+    int overflow = (z[4] | z[5] | z[6] | z[7]) != 0;
+    if (!overflow && (mag & SIGN64))
+        overflow = !negative || mag != SIGN64;
+    put64(res, low, overflow);
+}

@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fconv.h"
+
 int __zok_sys_fopen(const char *name, const char *mode);
 int __zok_sys_fclose(int stream);
 int __zok_sys_fflush(int stream);
@@ -303,7 +305,9 @@ static void sink_flush(Sink *s)
     s->used = 0;
 }
 
-static void sink_put(Sink *s, const char *p, size_t n)
+/* Out of line: it has many callers, and copies of it would cost more room
+   than the calls. */
+__attribute__((noinline)) static void sink_put(Sink *s, const char *p, size_t n)
 {
     s->count += n;
     if (s->f) {
@@ -339,7 +343,7 @@ static void sink_pad(Sink *s, char c, int n)
     }
 }
 
-enum { FlagMinus = 1, FlagPlus = 2, FlagSpace = 4, FlagHash = 8, FlagZero = 16 };
+static void sink_write(void *s, const char *p, size_t n) { sink_put(s, p, n); }
 
 /* Digits of v in base, least significant last; returns their count. 16-bit
    values take the fast path of the machine's own division. */
@@ -511,9 +515,30 @@ static void format(Sink *s, const char *fmt, va_list ap)
             else *(int *)p = (int)s->count;
             break;
         }
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A': {
+            /* long double is double here */
+            double d = size == 2 ? (double)va_arg(ap, long double) : va_arg(ap, double);
+            uint64_t bits;
+            memcpy(&bits, &d, sizeof bits);
+            if (__zc_float_print) {
+                __zc_float_print(sink_write, s, bits, conv, flags, width, prec);
+            } else {
+                /* no floating point in this program: printed as written */
+                sink_put(s, "%", 1);
+                sink_put(s, &conv, 1);
+            }
+            break;
+        }
         case '%': sink_put(s, "%", 1); break;
         default:
-            /* Floating point is not supported: the conversion is printed as written. */
+            /* An unknown conversion is printed as written. */
             sink_put(s, "%", 1);
             sink_put(s, &conv, 1);
             break;
@@ -570,7 +595,8 @@ typedef struct {
     int peeked;  /* a character read ahead, or -2 */
 } Source;
 
-static int src_get(Source *s)
+/* Out of line, as sink_put. */
+__attribute__((noinline)) static int src_get(Source *s)
 {
     int c;
     if (s->peeked != -2) {
@@ -608,6 +634,68 @@ static void store_int(void *p, int size, unsigned long long v)
     else if (size == -1) *(short *)p = (short)v;
     else if (size == -2) *(signed char *)p = (signed char)v;
     else *(int *)p = (int)v;
+}
+
+static int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+/* Reads the characters of a floating-point number (at most width) into text,
+   as the host's C library does: the longest run that can start one, which
+   strtod then reads (a NaN's "(...)" is not part of it). Returns 0 when
+   what was read cannot be one ("in", "0x", "infin"), -1 when the input
+   ended before it. A number longer than text is cut where text ends. */
+__attribute__((noinline)) static int scan_float_text(Source *s, char *text, int size, int width)
+{
+    int n = 0, c = src_get(s);
+    if (width > size - 1)
+        width = size - 1;
+#define TAKE() (text[n++] = (char)c, c = src_get(s))
+    if ((c == '+' || c == '-') && n < width)
+        TAKE();
+    if (lower(c) == 'i' || lower(c) == 'n') {
+        const char *word = lower(c) == 'i' ? "infinity" : "nan";
+        int k = 0;
+        while (word[k] && n < width && lower(c) == word[k]) {
+            TAKE();
+            k++;
+        }
+        src_unget(s, c);
+        text[n] = 0;
+        return k == 3 || k == 8;
+    }
+    int hex = 0, digits = 0, dot = 0, exp = 0;
+    if (c == '0' && n < width) {
+        TAKE();
+        digits = 1;
+        /* An x that would end the width is left unread: "0x" is no number. */
+        if (lower(c) == 'x' && n + 1 < width) {
+            TAKE();
+            hex = 1;
+            digits = 0;
+        }
+    }
+    while (n < width && c != EOF) {
+        if (isdigit(c) || (hex && !exp && isxdigit(c))) {
+            digits = 1;
+        } else if (c == '.' && !dot && !exp) {
+            dot = 1;
+        } else if (digits && !exp && lower(c) == (hex ? 'p' : 'e')) {
+            exp = 1;
+            TAKE();
+            if ((c == '+' || c == '-') && n < width)
+                TAKE();
+            continue;
+        } else {
+            break;
+        }
+        TAKE();
+    }
+#undef TAKE
+    src_unget(s, c);
+    text[n] = 0;
+    if (n == 0 && c == EOF)
+        return -1;
+    /* "0x." is read as the 0 before it, "0x" alone not at all */
+    return digits || (hex && dot);
 }
 
 static int scan(Source *s, const char *fmt, va_list ap)
@@ -696,6 +784,26 @@ static int scan(Source *s, const char *fmt, va_list ap)
                 out[n] = 0;
             if (!skip)
                 assigned++;
+            continue;
+        }
+        if (strchr("eEfFgGaA", conv)) {
+            char text[100], *end = text;
+            int range;
+            int ok = scan_float_text(s, text, sizeof text, width);
+            uint64_t bits = __zc_float_scan ? __zc_float_scan(text, &end, size <= 0, &range) : 0;
+            if (ok <= 0 || end == text)
+                return (ok < 0 && assigned == 0) ? EOF : assigned;
+            if (!skip) {
+                void *p = va_arg(ap, void *);
+                /* with h or hh, which C leaves without meaning here, a float too */
+                if (size <= 0) {
+                    uint32_t single = (uint32_t)bits;
+                    memcpy(p, &single, sizeof single);
+                } else {
+                    memcpy(p, &bits, sizeof bits);
+                }
+                assigned++;
+            }
             continue;
         }
         int base = conv == 'd' || conv == 'u' ? 10 : conv == 'o' ? 8 : conv == 'x' || conv == 'X' || conv == 'p' ? 16 : 0;

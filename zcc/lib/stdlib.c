@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fconv.h"
+
 int __zok_sys_malloc(size_t n);
 int __zok_sys_free(void *p);
 int __zok_sys_halt(int status);
@@ -247,33 +249,41 @@ int atexit(void (*fn)(void))
     return 0;
 }
 
-/* The machine's halt call ends the process with the status (without the
-   newline its exit call would add). */
+/* Non-zero when another program started this one with its exec call; the
+   start-up code sets it before main (see docs/zcc.md). */
+unsigned __zcc_nested;
+
+/* The exit call is entered with ACC = the word pushed last, its argument:
+   that is the value the caller's exec call returns. */
+int __zok_sys_exit(int status);
+
+/* The first program ends the process through the halt call: the status
+   reaches the host and no newline is added. A nested one ends through the
+   exit call, which returns to its caller's exec call with the status (low 8
+   bits, as the host would see it) and closes streams 4 to 20; the machine
+   then writes its newline. */
+static _Noreturn void leave(int status)
+{
+    if (__zcc_nested)
+        __zok_sys_exit(status & 255);
+    __zok_sys_halt(status);
+    for (;;) {
+    }
+}
+
 _Noreturn void exit(int status)
 {
     while (AtexitCount > 0)
         AtexitFns[--AtexitCount]();
     fflush(stdout);
-    __zok_sys_halt(status);
-    for (;;) {
-    }
+    leave(status);
 }
 
-_Noreturn void _Exit(int status)
-{
-    __zok_sys_halt(status);
-    for (;;) {
-    }
-}
+_Noreturn void _Exit(int status) { leave(status); }
 
 /* Abnormal end: status 134, as a host shell reports a program killed by
    SIGABRT. */
-_Noreturn void abort(void)
-{
-    __zok_sys_halt(134);
-    for (;;) {
-    }
-}
+_Noreturn void abort(void) { leave(134); }
 
 unsigned __zok_sys_coreleft(void);
 
@@ -304,3 +314,35 @@ int system(const char *command)
         return 1;
     return __zok_sys_system(command);
 }
+
+/* strtod and its kin: the conversion works on the bits; errno is ERANGE on
+   overflow and on a tiny result that is not exact. */
+static uint64_t read_float(const char *s, char **end, int single)
+{
+    int range;
+    uint64_t bits = __zc_strto_bits(s, end, single, &range);
+    if (range)
+        errno = ERANGE;
+    return bits;
+}
+
+double strtod(const char *s, char **end)
+{
+    uint64_t bits = read_float(s, end, 0);
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+/* long double is double here. */
+long double strtold(const char *s, char **end) { return strtod(s, end); }
+
+float strtof(const char *s, char **end)
+{
+    uint32_t bits = (uint32_t)read_float(s, end, 1);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+double atof(const char *s) { return strtod(s, 0); }
