@@ -490,26 +490,29 @@ double fdim(double x, double y)
     return fdim_of(x, y, x - y);
 }
 
+/* The neighbour of x towards y in x's format (bits: dbits or fbits), as
+   glibc gives it: a range error when it is subnormal or infinite, except
+   the smallest subnormal next to zero. */
+#define NEXT_AFTER(bits, smallest)                                                                    \
+    bits b;                                                                                           \
+    if (isnan(x) || isnan(y))                                                                         \
+        return x + y;                                                                                 \
+    if (x == y)                                                                                       \
+        return y;                                                                                     \
+    if (x == 0)                                                                                       \
+        return copysign(smallest, y);                                                                 \
+    b.f = x;                                                                                          \
+    if ((x < y) == (x > 0))                                                                           \
+        b.u++;                                                                                        \
+    else                                                                                              \
+        b.u--;                                                                                        \
+    if (!isnormal(b.f))                                                                               \
+        errno = ERANGE;                                                                               \
+    return b.f;
+
 double nextafter(double x, double y)
 {
-    dbits b;
-    if (isnan(x) || isnan(y))
-        return x + y;
-    if (x == y)
-        return y;
-    if (x == 0) { /* the smallest subnormal, without a range error */
-        b.w.hi = hiword(y) & 0x80000000UL;
-        b.w.lo = 1;
-        return b.f;
-    }
-    b.f = x;
-    if ((x < y) == (x > 0))
-        b.u++;
-    else
-        b.u--;
-    if (!isnormal(b.f))
-        errno = ERANGE;
-    return b.f;
+    NEXT_AFTER(dbits, 0x1p-1074)
 }
 
 double nexttoward(double x, long double y)
@@ -2031,23 +2034,7 @@ long double fmal(long double x, long double y, long double z)
 
 static float next_float(float x, double y)
 {
-    fbits b;
-    if (isnan(x) || isnan(y))
-        return (float)(x + y);
-    if (x == y)
-        return (float)y;
-    if (x == 0) {
-        b.u = signbit(y) ? 0x80000001UL : 1;
-        return b.f;
-    }
-    b.f = x;
-    if ((x < y) == (x > 0))
-        b.u++;
-    else
-        b.u--;
-    if (!isnormal(b.f))
-        errno = ERANGE;
-    return b.f;
+    NEXT_AFTER(fbits, 0x1p-149)
 }
 
 float nextafterf(float x, float y)
