@@ -10,6 +10,9 @@ real zok; their output, standard error, exit status and files are checked.
   with the expected results in the table CASES below.
 - BAD: input zcc must refuse with status 1 and one clear message.
 - -S: the assembler text zcc writes assembles with zasm to the same bytes.
+- libm/progs/: programs of math.h's approximations; each must print under zok
+  exactly what it prints built natively with the same library (zcc/lib/math.c,
+  its names renamed beside the host's libm: libm/include/math.h).
 - ir/: operations on integers of odd widths, written as LLVM text (C gives
   few of them): their results as LLVM defines them.
 - softfloat/onzok.c: the soft-float run-time under zok gives the same bits as
@@ -104,16 +107,19 @@ def run_zok(rundir, prog, argv=(), stdin=""):
                           timeout=60)
 
 
-def native_output(src, work, argv=()):
+def native_output(src, work, argv=(), extra=()):
     exe = os.path.join(work, "native")
-    subprocess.run(["cc", "-w", "-O1", "-o", exe, src, "-lm"], check=True, capture_output=True)
+    subprocess.run(["cc", "-w", "-O1", "-o", exe, src, *extra, "-lm"], check=True, capture_output=True)
     return subprocess.run([exe, *argv], cwd=work, capture_output=True, timeout=60).stdout
 
 
-def check_portable(name, level):
-    src = os.path.join(HERE, "portable", name)
+LIBM = os.path.join(HERE, "libm")
+
+
+def check_native(src, level, extra=(), what="the native build"):
+    """The program prints under zok what its native build prints."""
     with tempfile.TemporaryDirectory() as work:
-        want = native_output(src, work)
+        want = native_output(src, work, extra=extra)
         c = compile_c(src, os.path.join(work, "p.zok"), level)
         if c.returncode:
             return "zcc failed: " + c.stderr
@@ -121,8 +127,19 @@ def check_portable(name, level):
         if r.returncode:
             return "status %d" % r.returncode
         if r.stdout != want:
-            return "output differs from the native build:\n" + first_difference(want, r.stdout)
+            return "output differs from %s:\n%s" % (what, first_difference(want, r.stdout))
     return None
+
+
+def check_portable(name, level):
+    return check_native(os.path.join(HERE, "portable", name), level)
+
+
+def check_libm(name, level):
+    """Natively built with zcc's own math.c, renamed beside the host's libm."""
+    extra = ["-fno-builtin", "-ffp-contract=off", "-I", os.path.join(LIBM, "include"),
+             os.path.join(HERE, "..", "..", "zcc", "lib", "math.c"), os.path.join(LIBM, "host-softfloat.c")]
+    return check_native(os.path.join(LIBM, "progs", name), level, extra, "the native build of the library")
 
 
 def first_difference(want, got):
@@ -411,6 +428,10 @@ def main():
             for level in LEVELS:
                 jobs.append(("portable %s %s" % (name, level), check_portable, (name, level)))
             jobs.append(("text %s" % name, check_text, (name, "-O2")))
+    for name in sorted(os.listdir(os.path.join(LIBM, "progs"))):
+        if name.endswith(".c"):
+            for level in LEVELS:
+                jobs.append(("libm %s %s" % (name, level), check_libm, (name, level)))
     for case in CASES:
         for level in LEVELS:
             jobs.append(("prog %s %s" % (case["name"], level), check_case, (case, level)))
