@@ -366,6 +366,7 @@ static long long sext_w(unsigned long long v, int w)
 }
 
 static bool const_ref(LLVMValueRef c, Ref &r);
+static bool float_bits(LLVMValueRef c, unsigned long long &bits);
 
 // Integer operations on numbers inside constant expressions (they stay
 // unfolded when an operand compared addresses).
@@ -450,7 +451,14 @@ static bool const_ref(LLVMValueRef c, Ref &r)
             r.off += off;
             return true;
         }
-        case LLVMBitCast:
+        case LLVMBitCast: {
+            unsigned long long bits;
+            if (float_bits(LLVMGetOperand(c, 0), bits)) {  // a float's bits as an integer
+                r = num((long)bits);
+                return true;
+            }
+            return const_ref(LLVMGetOperand(c, 0), r);
+        }
         case LLVMAddrSpaceCast:
         case LLVMPtrToInt:
         case LLVMIntToPtr:
@@ -521,9 +529,61 @@ static bool const_ref(LLVMValueRef c, Ref &r)
 
 static bool is_const(LLVMValueRef v) { return LLVMIsAConstant(v) != nullptr; }
 
+// A float or double constant expression that LLVM left unfolded because an
+// integer in it compares addresses: converted as the run-time would (the
+// host's conversions round to nearest even too).
+static bool float_expr_bits(LLVMValueRef c, unsigned long long &bits)
+{
+    LLVMOpcode o = LLVMGetConstOpcode(c);
+    LLVMValueRef a = LLVMGetOperand(c, 0);
+    bool single = LLVMGetTypeKind(LLVMTypeOf(c)) == LLVMFloatTypeKind;
+    double d;
+    if (o == LLVMSIToFP || o == LLVMUIToFP) {
+        int w = int_width(LLVMTypeOf(a));
+        Ref r;
+        if (w == 0 || !const_ref(a, r) || !r.sym.empty())
+            return false;
+        unsigned long long u = umask(r.off, w);
+        long long v = sext_w(u, w);
+        if (single) {
+            float f = o == LLVMSIToFP ? (float)v : (float)u;
+            d = f;
+        } else {
+            d = o == LLVMSIToFP ? (double)v : (double)u;
+        }
+    } else if (o == LLVMFNeg || o == LLVMFPTrunc || o == LLVMFPExt) {
+        unsigned long long ab;
+        if (!float_bits(a, ab))
+            return false;
+        if (LLVMGetTypeKind(LLVMTypeOf(a)) == LLVMFloatTypeKind) {
+            float f;
+            uint32_t b32 = (uint32_t)ab;
+            memcpy(&f, &b32, 4);
+            d = f;
+        } else {
+            memcpy(&d, &ab, 8);
+        }
+        if (o == LLVMFNeg)
+            d = -d;
+    } else {
+        return false;
+    }
+    if (single) {
+        float f = (float)d;
+        uint32_t b;
+        memcpy(&b, &f, 4);
+        bits = b;
+    } else {
+        memcpy(&bits, &d, 8);
+    }
+    return true;
+}
+
 // The IEEE bits of a float or double constant.
 static bool float_bits(LLVMValueRef c, unsigned long long &bits)
 {
+    if (LLVMIsAConstantExpr(c) && is_float_type(LLVMTypeOf(c)))
+        return float_expr_bits(c, bits);
     if (!LLVMIsAConstantFP(c))
         return false;
     LLVMBool loses = 0;
@@ -2652,7 +2712,7 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         emit_bitreverse(call);
         return;
     }
-    if (is("llvm.trap") || is("llvm.debugtrap")) {
+    if (is("llvm.trap") || is("llvm.debugtrap") || is("llvm.ubsantrap")) {
         LLVMValueRef fn = LLVMGetNamedFunction(Mod, "abort");
         if (fn && !LLVMIsDeclaration(fn)) {
             single("call", symref(use_symbol(fn)));

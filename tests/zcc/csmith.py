@@ -4,7 +4,9 @@
     python3 tests/zcc/csmith.py --zcc build/zcc/zcc --zok build/zok [-n COUNT] [--seed FIRST] [-j JOBS] [--float]
 
 Each program is compiled at -O0 and at -O2 and run by zok; both runs must
-print the same checksum. A program that zcc refuses is counted with the first
+print the same checksum. With --float, a program whose runs differ and
+that converts a float to an integer out of its range (undefined in C) is
+counted apart. A program that zcc refuses is counted with the first
 line of its message; runs longer than the time limit are counted apart. Every
 program whose two runs differ, or that makes zcc crash, is copied to
 tests/zcc/csmith/found/ (seed in the name), where tests/zcc/run.py checks it
@@ -50,10 +52,28 @@ def one(seed, zcc, zok, timeout, opts=CSMITH_OPTS):
             except subprocess.TimeoutExpired:
                 return seed, "timeout", None
             outs.append((r.returncode, r.stdout))
+        if outs[0] != outs[1] and "--float" in opts and converts_out_of_range(zcc, zok, src, work, timeout):
+            return seed, "undefined: a float converted to an integer out of range", None
         if outs[0] != outs[1]:
-            keep(src, seed, "-O0: %r\n-O2: %r" % outs)
+            keep(src, seed, "-O0: %r\n-O2: %r" % tuple(outs))
             return seed, "DIFFERENT", None
         return seed, "same", None
+
+
+def converts_out_of_range(zcc, zok, src, work, timeout):
+    """csmith's float programs may convert a float to an integer type that
+    cannot hold it, which C leaves undefined: such a program, built with the
+    check for it, stops at the abort (status 134)."""
+    prog = os.path.join(work, "checked.zok")
+    c = subprocess.run([zcc, "-O0", "-w", "-fsanitize=float-cast-overflow", "-fsanitize-trap=float-cast-overflow",
+                        "-I", RUNTIME, "-o", prog, src], capture_output=True, timeout=300)
+    if c.returncode:
+        return False
+    try:
+        r = subprocess.run([zok, "checked"], cwd=work, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return False
+    return r.returncode == 134
 
 
 def keep(src, seed, note):

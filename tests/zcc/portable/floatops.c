@@ -116,6 +116,9 @@ static void conversions(void)
     printf("widen %016llx %016llx narrow %08lx %08lx %08lx\n", db(F[5]), db(F[8]), fb((float)D[5]), fb((float)D[8]),
            fb((float)D[6]));
     printf("bits %08lx %016llx\n", fb(fmk(0x3fc00000u) * 2), db(dmk(0x3ff8000000000000ull) * 2));
+    static float other[2];
+    float fa = (&F[1] != &other[0]), fz = -(double)(&other[1] == &other[0]);  /* constants made of addresses */
+    printf("address compares %08lx %08lx\n", fb(fa), fb(fz));
 }
 
 static double series(int n)
