@@ -248,7 +248,7 @@ static void op(const char *mn, const Opnd &o)
 
 // ---- Types ----
 
-static bool is_float_type(LLVMTypeRef t)
+bool is_float_type(LLVMTypeRef t)
 {
     switch (LLVMGetTypeKind(t)) {
     case LLVMHalfTypeKind:

@@ -156,14 +156,9 @@ static bool has_float(LLVMTypeRef t, int depth = 0)
 {
     if (depth > 6)
         return false;
+    if (is_float_type(t))
+        return true;
     switch (LLVMGetTypeKind(t)) {
-    case LLVMHalfTypeKind:
-    case LLVMBFloatTypeKind:
-    case LLVMFloatTypeKind:
-    case LLVMDoubleTypeKind:
-    case LLVMX86_FP80TypeKind:
-    case LLVMFP128TypeKind:
-    case LLVMPPC_FP128TypeKind: return true;
     case LLVMStructTypeKind: {
         unsigned n = LLVMCountStructElementTypes(t);
         for (unsigned i = 0; i < n; i++)
