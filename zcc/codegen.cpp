@@ -13,6 +13,7 @@
 #include <llvm-c/Target.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -420,6 +421,50 @@ static bool const_number_op(LLVMValueRef c, Ref &r)
     return true;
 }
 
+// A float or double constant's value on the host.
+static double host_double(LLVMValueRef c, unsigned long long bits)
+{
+    if (LLVMGetTypeKind(LLVMTypeOf(c)) == LLVMFloatTypeKind) {
+        float f;
+        uint32_t b = (uint32_t)bits;
+        memcpy(&f, &b, 4);
+        return f;
+    }
+    double d;
+    memcpy(&d, &bits, 8);
+    return d;
+}
+
+// A compare of floats or a float converted to an integer, inside a constant
+// expression LLVM left unfolded: evaluated as the run-time would.
+static bool float_expr_number(LLVMValueRef c, Ref &r)
+{
+    LLVMOpcode o = LLVMGetConstOpcode(c);
+    LLVMValueRef a = LLVMGetOperand(c, 0);
+    unsigned long long ab, bb;
+    if (!float_bits(a, ab))
+        return false;
+    double x = host_double(a, ab);
+    if (o == LLVMFCmp) {
+        LLVMValueRef b = LLVMGetOperand(c, 1);
+        if (!float_bits(b, bb))
+            return false;
+        double y = host_double(b, bb);
+        int outcome = x != x || y != y ? 8 : x == y ? 1 : x > y ? 2 : 4;  // LLVM's predicate bits
+        r = num((LLVMGetFCmpPredicate(c) & outcome) != 0);
+        return true;
+    }
+    // Toward zero through 64 bits, saturating; NaN gives 0.
+    long long v = 0;
+    if (o == LLVMFPToSI)
+        v = x != x ? 0 : x >= 9223372036854775808.0 ? INT64_MAX : x <= -9223372036854775808.0 ? INT64_MIN : (long long)x;
+    else
+        v = (long long)(x != x || x <= -1.0 ? 0ULL : x >= 18446744073709551616.0 ? UINT64_MAX : (unsigned long long)x);
+    int w = int_width(LLVMTypeOf(c));
+    r = num((long)sext_w(umask(v, w), w));
+    return true;
+}
+
 // Evaluates a constant to a symbol address plus an offset.
 static bool const_ref(LLVMValueRef c, Ref &r)
 {
@@ -479,6 +524,10 @@ static bool const_ref(LLVMValueRef c, Ref &r)
         case LLVMSDiv:
         case LLVMSRem:
             return const_number_op(c, r);
+        case LLVMFCmp:
+        case LLVMFPToSI:
+        case LLVMFPToUI:
+            return float_expr_number(c, r);
         case LLVMICmp: {
             // Addresses compared before layout: the same object compares by
             // offset; distinct objects are unequal.
@@ -529,6 +578,7 @@ static bool const_ref(LLVMValueRef c, Ref &r)
 
 static bool is_const(LLVMValueRef v) { return LLVMIsAConstant(v) != nullptr; }
 
+
 // A float or double constant expression that LLVM left unfolded because an
 // integer in it compares addresses: converted as the run-time would (the
 // host's conversions round to nearest even too).
@@ -551,18 +601,27 @@ static bool float_expr_bits(LLVMValueRef c, unsigned long long &bits)
         } else {
             d = o == LLVMSIToFP ? (double)v : (double)u;
         }
+    } else if (o == LLVMFAdd || o == LLVMFSub || o == LLVMFMul || o == LLVMFDiv || o == LLVMFRem) {
+        // each operation in the constant's own type, rounded as the run-time does
+        LLVMValueRef b = LLVMGetOperand(c, 1);
+        unsigned long long ab, bb;
+        if (!float_bits(a, ab) || !float_bits(b, bb))
+            return false;
+        double x = host_double(a, ab), y = host_double(b, bb);
+        if (single) {
+            float fx = (float)x, fy = (float)y;
+            float f = o == LLVMFAdd ? fx + fy : o == LLVMFSub ? fx - fy : o == LLVMFMul ? fx * fy
+                    : o == LLVMFDiv ? fx / fy : std::fmod(fx, fy);
+            d = f;
+        } else {
+            d = o == LLVMFAdd ? x + y : o == LLVMFSub ? x - y : o == LLVMFMul ? x * y : o == LLVMFDiv ? x / y
+              : std::fmod(x, y);
+        }
     } else if (o == LLVMFNeg || o == LLVMFPTrunc || o == LLVMFPExt) {
         unsigned long long ab;
         if (!float_bits(a, ab))
             return false;
-        if (LLVMGetTypeKind(LLVMTypeOf(a)) == LLVMFloatTypeKind) {
-            float f;
-            uint32_t b32 = (uint32_t)ab;
-            memcpy(&f, &b32, 4);
-            d = f;
-        } else {
-            memcpy(&d, &ab, 8);
-        }
+        d = host_double(a, ab);
         if (o == LLVMFNeg)
             d = -d;
     } else {

@@ -118,7 +118,9 @@ static void conversions(void)
     printf("bits %08lx %016llx\n", fb(fmk(0x3fc00000u) * 2), db(dmk(0x3ff8000000000000ull) * 2));
     static float other[2];
     float fa = (&F[1] != &other[0]), fz = -(double)(&other[1] == &other[0]);  /* constants made of addresses */
-    printf("address compares %08lx %08lx\n", fb(fa), fb(fz));
+    float fc = (float)((double)(&F[1] != &other[0]) > 0.5);
+    int ic = (int)(3.5 * (double)(&other[1] != &other[0]));
+    printf("address compares %08lx %08lx %08lx %d\n", fb(fa), fb(fz), fb(fc), ic);
 }
 
 static double series(int n)
