@@ -1040,6 +1040,15 @@ static std::string default_output(const std::string &src)
     return src + ".zok";
 }
 
+// Removes a stale or partial output, but only a regular file: an output
+// named /dev/null, a pipe or a symbolic link stays what it was.
+static void remove_output(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        remove(path.c_str());
+}
+
 static bool write_output(const std::string &path)
 {
     Bytes out;
@@ -1169,8 +1178,8 @@ int main(int argc, char **argv)
     report_errors();
     if (ErrorCount == 0 && write_output(out) && (map.empty() || write_map(map)))
         return 0;
-    remove(out.c_str());  // never leave a stale or partial program behind
+    remove_output(out);  // never leave a stale or partial program behind
     if (!map.empty())
-        remove(map.c_str());
+        remove_output(map);
     return 1;
 }

@@ -33,6 +33,15 @@ static std::vector<std::string> TempFiles;
 static LLVMContextRef Ctx;
 static LLVMModuleRef Linked;
 
+// After an error no output is left, but only a regular file is removed: an
+// output named /dev/null, a pipe or a symbolic link stays what it was.
+static void remove_output(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        unlink(path.c_str());
+}
+
 // Every way out removes the temporary files and gives LLVM's memory back.
 static void cleanup()
 {
@@ -422,9 +431,9 @@ int main(int argc, char **argv)
     std::string err;
     if (!write_program(prog, zok_path, err, asm_path, map_path)) {
         fprintf(stderr, "zcc: error: %s\n", err.c_str());
-        unlink(zok_path.c_str());
+        remove_output(zok_path);
         if (!asm_path.empty())
-            unlink(asm_path.c_str());
+            remove_output(asm_path);
         return 1;
     }
     return 0;

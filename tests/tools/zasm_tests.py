@@ -19,6 +19,7 @@ import argparse
 import os
 import random
 import re
+import stat
 import subprocess
 import sys
 import tempfile
@@ -246,6 +247,28 @@ def test_errors():
             fail(what, "an output file was left behind")
     test_all_errors_in_one_run()
     test_command_line()
+    test_output_not_a_file()
+
+
+def test_output_not_a_file():
+    """After an error only a regular output file is removed: a pipe or a
+    symbolic link named as the output (like /dev/null) stays what it was."""
+    top = tempfile.mkdtemp(dir=TMP)
+    with open(os.path.join(top, "bad.s"), "w") as f:
+        f.write("foo\n")
+    with open(os.path.join(top, "target"), "w") as f:
+        f.write("keep\n")
+    os.mkfifo(os.path.join(top, "pipe.zok"))
+    os.symlink("target", os.path.join(top, "link.zok"))
+    for out, kind in (("pipe.zok", "a pipe"), ("link.zok", "a symbolic link")):
+        r = subprocess.run([ARGS.zasm, "-o", out, "bad.s"], cwd=top, capture_output=True, text=True)
+        path = os.path.join(top, out)
+        kept = os.path.islink(path) if kind == "a symbolic link" else stat.S_ISFIFO(os.lstat(path).st_mode)
+        if r.returncode != 1 or not kept:
+            fail("error with %s as the output" % kind, "status %d, still there: %s" % (r.returncode, kept))
+    with open(os.path.join(top, "target")) as f:
+        if f.read() != "keep\n":
+            fail("error with a symbolic link as the output", "its target was changed")
 
 
 # A file with errors that the first pass sees (unknown mnemonic, bad operand)

@@ -25,6 +25,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -374,6 +375,29 @@ def check_odd_widths(level):
     return None
 
 
+def check_output_not_a_file():
+    """After an error zcc removes only a regular output file: a pipe or a
+    symbolic link named as the output (like /dev/null) stays what it was."""
+    with tempfile.TemporaryDirectory() as work:
+        src = os.path.join(work, "big.c")
+        with open(src, "w") as f:
+            f.write("char a[33000], b[32000];\nint main(void) { return a[1] + b[2]; }\n")
+        with open(os.path.join(work, "target"), "w") as f:
+            f.write("keep\n")
+        os.mkfifo(os.path.join(work, "pipe.zok"))
+        os.symlink("target", os.path.join(work, "link.zok"))
+        for out, extra in (("pipe.zok", []), ("link.zok", []), ("link.zok", ["-S"])):
+            c = compile_c(src, os.path.join(work, out), "-O2", extra)
+            path = os.path.join(work, out)
+            kept = os.path.islink(path) if out == "link.zok" else stat.S_ISFIFO(os.lstat(path).st_mode)
+            if c.returncode != 1 or not kept:
+                return "%s %s: status %d, still there: %s" % (out, extra, c.returncode, kept)
+        with open(os.path.join(work, "target")) as f:
+            if f.read() != "keep\n":
+                return "the symbolic link's target was changed"
+    return None
+
+
 def check_softfloat(level):
     """The soft-float run-time as zcc compiles it gives the bits it gives natively."""
     src = os.path.join(HERE, "softfloat", "onzok.c")
@@ -446,6 +470,7 @@ def main():
     jobs.append(("cli --help --version", check_cli, ()))
     jobs.append(("examples hello.c mandel.c", check_example, ()))
     jobs.append(("floating conversions left out", check_float_left_out, ()))
+    jobs.append(("an output that is no regular file stays", check_output_not_a_file, ()))
     if ZDB:
         jobs.append(("map read by zdb", check_map, ()))
     for name, text, want in BAD:
