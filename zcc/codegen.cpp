@@ -435,6 +435,20 @@ static double host_double(LLVMValueRef c, unsigned long long bits)
     return d;
 }
 
+// The bits of a host value as a float (rounded to nearest) or a double.
+static unsigned long long host_bits(double d, bool single)
+{
+    if (single) {
+        float f = (float)d;
+        uint32_t b;
+        memcpy(&b, &f, 4);
+        return b;
+    }
+    unsigned long long bits;
+    memcpy(&bits, &d, 8);
+    return bits;
+}
+
 // A compare of floats or a float converted to an integer, inside a constant
 // expression LLVM left unfolded: evaluated as the run-time would.
 static bool float_expr_number(LLVMValueRef c, Ref &r)
@@ -578,7 +592,6 @@ static bool const_ref(LLVMValueRef c, Ref &r)
 
 static bool is_const(LLVMValueRef v) { return LLVMIsAConstant(v) != nullptr; }
 
-
 // A float or double constant expression that LLVM left unfolded because an
 // integer in it compares addresses: converted as the run-time would (the
 // host's conversions round to nearest even too).
@@ -627,14 +640,7 @@ static bool float_expr_bits(LLVMValueRef c, unsigned long long &bits)
     } else {
         return false;
     }
-    if (single) {
-        float f = (float)d;
-        uint32_t b;
-        memcpy(&b, &f, 4);
-        bits = b;
-    } else {
-        memcpy(&bits, &d, 8);
-    }
+    bits = host_bits(d, single);
     return true;
 }
 
@@ -646,15 +652,8 @@ static bool float_bits(LLVMValueRef c, unsigned long long &bits)
     if (!LLVMIsAConstantFP(c))
         return false;
     LLVMBool loses = 0;
-    double d = LLVMConstRealGetDouble(c, &loses);
-    if (LLVMGetTypeKind(LLVMTypeOf(c)) == LLVMFloatTypeKind) {
-        float f = (float)d;  // exact: the constant is a float
-        uint32_t b;
-        memcpy(&b, &f, 4);
-        bits = b;
-    } else {
-        memcpy(&bits, &d, 8);
-    }
+    // a float constant is exact as a double, and exact again as a float
+    bits = host_bits(LLVMConstRealGetDouble(c, &loses), LLVMGetTypeKind(LLVMTypeOf(c)) == LLVMFloatTypeKind);
     return true;
 }
 
@@ -1140,6 +1139,16 @@ static void emit_call(LLVMValueRef call)
     take_result(call);
 }
 
+// The C library's run-time helper `name`, or null after saying it is missing.
+static LLVMValueRef runtime_helper(const std::string &name)
+{
+    LLVMValueRef fn = LLVMGetNamedFunction(Mod, name.c_str());
+    if (fn && !LLVMIsDeclaration(fn))
+        return fn;
+    fail("the run-time helper " + name + " is missing (is the C library linked?)");
+    return nullptr;
+}
+
 // Frame offset of a copy of value `a` in memory: its slot, its argument, or
 // a temporary filled from its words (constants).
 static long home_of(LLVMValueRef a)
@@ -1174,11 +1183,9 @@ static HelperArg at_home(long home) { HelperArg h{HelperArg::ADDRESS}; h.home = 
 // pushed last first; a result comes back in ACC (or through an address).
 static void call_runtime(const char *name, const std::vector<HelperArg> &args)
 {
-    LLVMValueRef fn = LLVMGetNamedFunction(Mod, name);
-    if (!fn || LLVMIsDeclaration(fn)) {
-        fail(std::string("the run-time helper ") + name + " is missing (is the C library linked?)");
+    LLVMValueRef fn = runtime_helper(name);
+    if (!fn)
         return;
-    }
     for (int i = (int)args.size() - 1; i >= 0; i--) {
         const HelperArg &a = args[i];
         if (a.kind == HelperArg::ADDRESS)
@@ -1417,9 +1424,6 @@ static bool has_phis(LLVMBasicBlockRef b)
     return i && LLVMGetInstructionOpcode(i) == LLVMPHI;
 }
 
-// Writes the incoming values of `to`'s phis for the edge from `from`. When a
-// phi reads another phi of the same block the values go through the stack,
-// so that every phi sees the old values.
 // True when the slots of two values share a word.
 static bool slots_overlap(LLVMValueRef a, LLVMValueRef b)
 {
@@ -1427,6 +1431,9 @@ static bool slots_overlap(LLVMValueRef a, LLVMValueRef b)
     return sa < sb + 2 * value_words(b) && sb < sa + 2 * value_words(a);
 }
 
+// Writes the incoming values of `to`'s phis for the edge from `from`. When a
+// phi reads another phi of the same block the values go through the stack,
+// so that every phi sees the old values.
 static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     std::vector<std::pair<LLVMValueRef, LLVMValueRef>> moves;
@@ -1470,8 +1477,6 @@ static void edge_copies(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
     }
 }
 
-// Label to jump to for the edge; edges into blocks with phis get a stub that
-// writes the phis first (emitted after the terminator).
 // True when going from `from` to `to` copies a value into a phi's slot.
 static bool edge_copies_something(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
@@ -1491,6 +1496,8 @@ static bool edge_copies_something(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
     return false;
 }
 
+// Label to jump to for the edge; edges into blocks with phis get a stub that
+// writes the phis first (emitted after the terminator).
 static std::string edge_target(LLVMBasicBlockRef from, LLVMBasicBlockRef to)
 {
     if (!has_phis(to))
@@ -1727,11 +1734,9 @@ static void emit_binary16(LLVMValueRef inst, LLVMOpcode opc, LLVMValueRef a, LLV
         break;
     case LLVMSDiv:
     case LLVMSRem: {
-        LLVMValueRef fn = LLVMGetNamedFunction(Mod, opc == LLVMSDiv ? "__zcc_divi16" : "__zcc_remi16");
-        if (!fn || LLVMIsDeclaration(fn)) {
-            fail("the run-time helper for signed division is missing (is the C library linked?)");
+        LLVMValueRef fn = runtime_helper(opc == LLVMSDiv ? "__zcc_divi16" : "__zcc_remi16");
+        if (!fn)
             return;
-        }
         Opnd ob = width < 16 ? signed_opnd(b, width) : val_opnd(b, 0);
         op("ld", ob);
         single("pusha");
@@ -2363,11 +2368,9 @@ static void emit_with_overflow(LLVMValueRef call, const std::string &name)
     if ((width == 16 && sgn && mul) || width == 32) {
         // C helpers: void __zcc_<op>o<width>(result address, a, b).
         std::string helper = "__zcc_" + name.substr(5, 4) + "o" + std::to_string(width);
-        LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
-        if (!fn || LLVMIsDeclaration(fn)) {
-            fail("the run-time helper " + helper + " is missing (is the C library linked?)");
+        LLVMValueRef fn = runtime_helper(helper);
+        if (!fn)
             return;
-        }
         int bytes = 2 * value_words(a) + 2 * value_words(b) + 2;
         push_value(b);
         push_value(a);
@@ -2600,11 +2603,9 @@ static void emit_bitreverse(LLVMValueRef call)
 {
     if (!has_slot(call))
         return;
-    LLVMValueRef fn = LLVMGetNamedFunction(Mod, "__zcc_brev16");
-    if (!fn || LLVMIsDeclaration(fn)) {
-        fail("the run-time helper __zcc_brev16 is missing (is the C library linked?)");
+    LLVMValueRef fn = runtime_helper("__zcc_brev16");
+    if (!fn)
         return;
-    }
     LLVMValueRef a = LLVMGetOperand(call, 0);
     int n = value_words(call), width = int_width(LLVMTypeOf(a));
     for (int w = 0; w < n; w++) {
@@ -2736,11 +2737,9 @@ static void emit_intrinsic(LLVMValueRef call, const std::string &name)
         // Run-time helpers in C: unsigned argument, count in ACC.
         static const char *const Suffix[] = {"16", "16", "32", "64", "64"};
         std::string helper = "__zcc_" + name.substr(5, 4) + Suffix[value_words(call)];
-        LLVMValueRef fn = LLVMGetNamedFunction(Mod, helper.c_str());
-        if (!fn || LLVMIsDeclaration(fn)) {
-            fail("the run-time helper " + helper + " is missing (is the C library linked?)");
+        LLVMValueRef fn = runtime_helper(helper);
+        if (!fn)
             return;
-        }
         LLVMValueRef a = LLVMGetOperand(call, 0);
         int width = int_width(LLVMTypeOf(a));
         push_value(a);
@@ -3027,10 +3026,6 @@ static void bit_set(Bits &b, int i) { b[i / 64] |= 1ULL << (i % 64); }
 static void bit_clear(Bits &b, int i) { b[i / 64] &= ~(1ULL << (i % 64)); }
 static bool bit_test(const Bits &b, int i) { return (b[i / 64] >> (i % 64)) & 1; }
 
-// Gives every value that needs a slot its frame offset from `next` on. A phi
-// shares its slot with an incoming value when their lifetimes do not
-// overlap (one is never live where the other is defined), so that the edge
-// copy disappears.
 static int use_count(LLVMValueRef v)
 {
     int n = 0;
@@ -3128,6 +3123,10 @@ static void place_frame(const std::vector<LLVMValueRef> &vals, const std::vector
     next += 2 * (int)used.size();
 }
 
+// Gives every value that needs a slot its frame offset from `next` on. A phi
+// shares its slot with an incoming value when their lifetimes do not
+// overlap (one is never live where the other is defined), so that the edge
+// copy disappears; then place_frame lays the slots out.
 static void assign_slots(LLVMValueRef fn, int &next, const std::vector<std::pair<long, LLVMValueRef>> &allocas)
 {
     std::vector<LLVMValueRef> vals;
