@@ -159,7 +159,6 @@ static LLVMModuleRef load_bitcode(LLVMContextRef ctx, const std::string &path)
     return m;
 }
 
-// Library definitions give way to the program's own of the same name.
 // True when a type is or holds a float or double.
 static bool has_float(LLVMTypeRef t, int depth = 0)
 {
@@ -253,6 +252,7 @@ static void drop_float_conversions(LLVMModuleRef m)
     }
 }
 
+// Library definitions give way to the program's own of the same name.
 static void make_weak(LLVMModuleRef m)
 {
     for (LLVMValueRef f = LLVMGetFirstFunction(m); f; f = LLVMGetNextFunction(f))
