@@ -196,26 +196,43 @@ def spawn(cmd, **kw):
 
 
 def open_stdout(stdout_to, rundir):
-    """The descriptor standard output goes to, or subprocess.PIPE."""
+    """The descriptor standard output goes to, subprocess.PIPE, or None for a
+    closed pipe (made in the child by closed_pipe_stdout)."""
     if not stdout_to:
         return subprocess.PIPE
     if stdout_to == CLOSED_PIPE:
-        r, w = os.pipe()
-        os.close(r)
-        return w
+        return None
     return os.open(os.path.join(rundir, stdout_to), os.O_WRONLY | os.O_CREAT, 0o644)
+
+
+def closed_pipe_stdout(then=None):
+    """A preexec function that puts standard output on a new pipe whose
+    reading end it closes at once. Made in the child, the pipe has no other
+    reader: a pipe made here in the harness would be copied, for an instant,
+    into a child another thread is starting, and a write in that instant
+    would succeed."""
+    def make():
+        r, w = os.pipe()
+        os.dup2(w, 1)
+        os.close(r)
+        os.close(w)
+        if then:
+            then()
+    return make
 
 
 def run_pipe(cmd, rundir, env, stdin, timeout, stdin_from=None, stdout_to=None, preexec=None):
     source = os.open(os.path.join(rundir, stdin_from), os.O_RDONLY) if stdin_from else subprocess.PIPE
     sink = open_stdout(stdout_to, rundir)
+    if stdout_to == CLOSED_PIPE:
+        preexec = closed_pipe_stdout(preexec)
     try:
         p = spawn(cmd, cwd=rundir, env=env, stdin=source, stdout=sink,
                   stderr=subprocess.PIPE, start_new_session=True, preexec_fn=preexec)
     finally:
         if stdin_from:
             os.close(source)
-        if stdout_to:
+        if sink is not None and sink != subprocess.PIPE:
             os.close(sink)
     try:
         out, err = p.communicate(None if stdin_from else stdin, timeout=timeout)
